@@ -1,0 +1,4 @@
+#include "activities/activities.h"
+
+// Not built yet: returns to the menu at once.
+void NumberBoard() {}

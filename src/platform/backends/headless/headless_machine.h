@@ -1,0 +1,60 @@
+// The simulated machine: a virtual clock, a keystroke script, PNG shots and a trace.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/backends/headless/key_script.h"
+#include "platform/machine.h"
+
+namespace platform {
+
+struct HeadlessOptions {
+  std::string keys;       // the key script
+  std::string shotsDir;   // where shots go; none when empty
+  std::string tracePath;  // where the trace goes; none when empty
+  bool hasDisplay = true;
+};
+
+class HeadlessMachine final : public Machine {
+ public:
+  // Fails with a message for a bad script or a trace that cannot be written.
+  bool Start(const HeadlessOptions& options, std::string& error);
+  ~HeadlessMachine() override;
+
+  bool HasDisplay() override { return hasDisplay_; }
+  uint64_t WallClock() override { return clock_; }
+  void SleepUntil(uint64_t t) override;
+  void WaitForInput() override;
+  void PollInput() override { TakeDueTokens(clock_); }
+  void SpeakerChanged(uint64_t t, unsigned hz) override;
+  void ScreenChanged() override {}
+  void DisplaySwitched(DisplayMode mode) override;
+  void ConsoleWrote(std::string_view text, bool lineEnd) override;
+  void Ending(int status) override;
+
+  int ShotsTaken() const { return shots_; }
+
+ private:
+  void Trace(uint64_t t, const std::string& line);
+  // Carries out the timed tokens due by time t, each at its own time.
+  void TakeDueTokens(uint64_t t);
+  // Carries out the next token; true if it put input in (a key or a break).
+  bool TakeToken(uint64_t at);
+  void Shot(const std::string& name);
+  void NumberedShot();
+  [[noreturn]] void StopRun();
+
+  std::vector<ScriptToken> tokens_;
+  std::size_t next_ = 0;
+  uint64_t lastTokenTime_ = 0;
+  uint64_t clock_ = 0;
+  bool hasDisplay_ = true;
+  std::string shotsDir_;
+  int shots_ = 0;
+  std::FILE* trace_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// The headless machine's keystroke script: tokens separated by blanks.
+//   a A = 1     one printable character: that key
+//   <Name>      a named key (<Esc>, <F3>, <Shift+F5>, <Alt+X>, <Ctrl+Break>, ...), or <Shot>
+//   +N          N milliseconds of program time pass before the next token takes effect
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services/keyboard.h"
+
+namespace platform {
+
+struct ScriptToken {
+  enum Kind { Key, Shot, Break } kind = Key;
+  Keystroke key{};
+  bool timed = false;   // happens at the previous token's time plus delay
+  uint64_t delay = 0;   // otherwise: typed when the program blocks for a key with none pending
+};
+
+// The keystroke a key name stands for ("Esc", "F3", "Alt+X", ...), if it names one.
+std::optional<Keystroke> NamedKey(const std::string& name);
+
+// Parses a script; on a bad token returns false with a message.
+bool ParseKeyScript(const std::string& script, std::vector<ScriptToken>& tokens, std::string& error);
+
+}  // namespace platform

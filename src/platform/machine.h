@@ -1,0 +1,53 @@
+// What a backend (the machine under the program) must provide. The surface, the keyboard
+// queue, the speaker state and the console live above it and are shared by every backend.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "surface/screen.h"
+
+namespace platform {
+
+class Machine {
+ public:
+  virtual ~Machine() = default;
+
+  // Adapter detection: whether this machine can show 640 x 350 graphics at all.
+  virtual bool HasDisplay() = 0;
+
+  // The machine's own clock in milliseconds since the run began (virtual when headless).
+  virtual uint64_t WallClock() = 0;
+
+  // Sleeps until the machine's clock reaches program time t, keeping input and the display
+  // alive meanwhile; keystrokes arriving meanwhile go into the keyboard queue.
+  virtual void SleepUntil(uint64_t t) = 0;
+
+  // Blocks until input may have arrived (a keystroke, a break, a window close). Called when
+  // the program waits for a keystroke and none is pending. Never spins.
+  virtual void WaitForInput() = 0;
+
+  // Takes in whatever input has arrived, without waiting.
+  virtual void PollInput() = 0;
+
+  // The speaker changed at program time t: hz > 0 sounds that pitch, 0 is silence.
+  virtual void SpeakerChanged(uint64_t t, unsigned hz) = 0;
+
+  // The screen's contents, palette or display mode changed.
+  virtual void ScreenChanged() = 0;
+
+  // The display switched between text and graphics.
+  virtual void DisplaySwitched(DisplayMode mode) = 0;
+
+  // Text written to the console; lineEnd marks a line end rather than text.
+  virtual void ConsoleWrote(std::string_view text, bool lineEnd) = 0;
+
+  // The run ends now with this exit status: last chance to silence the speaker and record.
+  virtual void Ending(int status) = 0;
+};
+
+// The machine the program runs on; set once before the program starts.
+void SetMachine(Machine* machine);
+Machine& TheMachine();
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#include "platform/services/clock.h"
+
+#include "platform/machine.h"
+
+namespace platform {
+namespace {
+
+uint64_t programTime = 0;
+// How far program time may fall behind the wall clock before it catches up.
+constexpr uint64_t CatchUpSlack = 2;
+
+}  // namespace
+
+uint64_t ProgramTime() { return programTime; }
+
+uint64_t StampNow() {
+  uint64_t wall = TheMachine().WallClock();
+  if (wall > programTime + CatchUpSlack) programTime = wall;
+  return programTime;
+}
+
+}  // namespace platform
+
+void Delay(unsigned ms) {
+  if (ms == 0) return;
+  platform::programTime = platform::StampNow() + ms;
+  platform::TheMachine().SleepUntil(platform::programTime);
+}

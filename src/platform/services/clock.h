@@ -1,0 +1,14 @@
+// Program time: a millisecond clock that Delay advances by exactly its argument.
+#pragma once
+
+#include <cstdint>
+
+// Waits ms milliseconds of program time; keys typed meanwhile stay waiting.
+void Delay(unsigned ms);
+
+namespace platform {
+// Program time now, caught up to the wall clock when it has fallen behind.
+uint64_t StampNow();
+// Program time without catching up.
+uint64_t ProgramTime();
+}  // namespace platform

@@ -1,0 +1,84 @@
+#include "platform/services/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/services/runtime.h"
+
+namespace platform {
+
+int RuntimeErrorForErrno(int err) {
+  switch (err) {
+    case ENOENT: return FileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return PathNotFound;
+    case EMFILE:
+    case ENFILE: return TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS: return FileAccessDenied;
+    case EIO: return DiskReadError;
+    case ENOSPC:
+    case EDQUOT: return DiskWriteError;
+    default: return GeneralFailure;
+  }
+}
+
+namespace {
+
+// The name of the entry in a folder that equals name without regard to case, or "".
+std::string CaseInsensitiveMatch(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return {};
+  std::string found;
+  while (dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, leaf.c_str()) == 0) {
+      found = (slash == std::string::npos ? "" : folder) + entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+}  // namespace
+}  // namespace platform
+
+void OpenForReading(ByteFile& file, const std::string& name, std::source_location where) {
+  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    std::string other = platform::CaseInsensitiveMatch(name);
+    if (!other.empty()) fd = open(other.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && other.empty()) errno = ENOENT;
+  }
+  if (fd < 0) platform::RunError(platform::RuntimeErrorForErrno(errno), where);
+  file.fd = fd;
+}
+
+void BlockRead(ByteFile& file, void* buffer, std::size_t count, std::source_location where) {
+  auto* out = static_cast<unsigned char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = read(file.fd, out + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) platform::RunError(errno == EISDIR ? platform::FileAccessDenied
+                                                  : platform::RuntimeErrorForErrno(errno), where);
+    if (n == 0) platform::RunError(platform::DiskReadError, where);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void CloseFile(ByteFile& file, std::source_location where) {
+  int fd = file.fd;
+  file.fd = -1;
+  if (fd < 0 || close(fd) != 0) platform::RunError(fd < 0 ? 103 : platform::RuntimeErrorForErrno(errno), where);
+}

@@ -1,0 +1,25 @@
+// Byte files, opened by name in the working directory. Every call is checked: a failure ends
+// the run with the runtime error report.
+#pragma once
+
+#include <cstddef>
+#include <source_location>
+#include <string>
+
+struct ByteFile {
+  int fd = -1;
+};
+
+// Opens an existing file for reading, record size 1 byte. A name is matched exactly first and
+// then without regard to case.
+void OpenForReading(ByteFile& file, const std::string& name,
+                    std::source_location where = std::source_location::current());
+// Reads exactly count bytes; fewer is a failure (100).
+void BlockRead(ByteFile& file, void* buffer, std::size_t count,
+               std::source_location where = std::source_location::current());
+void CloseFile(ByteFile& file, std::source_location where = std::source_location::current());
+
+namespace platform {
+// How an operating system error number reads as a runtime error number.
+int RuntimeErrorForErrno(int err);
+}  // namespace platform

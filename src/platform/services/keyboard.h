@@ -1,0 +1,32 @@
+// The keyboard queue: up to 15 keystrokes, as on the PC. An extended key is one keystroke
+// that ReadKey returns as two characters: 0, then its scan code.
+#pragma once
+
+#include <cstdint>
+
+// True while a keystroke (or a break) waits; never waits, never consumes.
+bool KeyPressed();
+// Waits for a keystroke, consumes it and returns its character.
+char ReadKey();
+
+namespace platform {
+
+constexpr int KeyQueueCapacity = 15;
+
+struct Keystroke {
+  uint8_t ch;    // the character, or 0 for an extended key
+  uint8_t scan;  // the scan code; what ReadKey returns second for an extended key
+};
+
+// A backend hands over a typed keystroke; false when the queue was full and it was dropped.
+bool PostKeystroke(Keystroke key);
+// A backend hands over Ctrl-Break.
+void PostBreak();
+// Blocks until a keystroke is pending, without consuming it.
+void WaitUntilKeyPressed();
+// Ends the run with Ctrl-Break's exit if a break is pending.
+void CheckBreak();
+// Forgets every waiting keystroke and a pending break (a fresh run, in tests).
+void ResetKeyboard();
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/services/printer.h"
+
+#include <cstdlib>
+
+#include "platform/services/printer_device.h"
+#include "platform/services/runtime.h"
+
+namespace platform {
+namespace {
+
+std::string destination = [] {
+  const char* setting = std::getenv("ABC_CORNER_PRINTER");
+  return std::string(setting != nullptr && *setting != '\0' ? setting : "cups");
+}();
+std::unique_ptr<PrinterDevice> device;
+
+void Check(int error, std::source_location where) {
+  if (error != 0) RunError(error, where);
+}
+
+}  // namespace
+
+void SetPrinterDestination(std::string value) { destination = std::move(value); }
+const std::string& PrinterDestination() { return destination; }
+bool PrinterIsOpen() { return device != nullptr; }
+
+}  // namespace platform
+
+void PrinterOpen(std::source_location where) {
+  using namespace platform;
+  int error = 0;
+  device.reset();
+  if (destination == "cups")
+    device = OpenCupsPrinter("", error);
+  else if (destination.rfind("cups:", 0) == 0)
+    device = OpenCupsPrinter(destination.substr(5), error);
+  else
+    device = OpenPathPrinter(destination, error);
+  if (device == nullptr) RunError(error != 0 ? error : GeneralFailure, where);
+}
+
+void PrinterWrite(std::string_view text, std::source_location where) {
+  if (!platform::device) platform::RunError(103, where);  // file not open
+  platform::Check(platform::device->Write(text), where);
+}
+
+void PrinterWriteLn(std::source_location where) { PrinterWrite("\r\n", where); }
+
+void PrinterClose(std::source_location where) {
+  if (!platform::device) platform::RunError(103, where);
+  int error = platform::device->Close();
+  platform::device.reset();
+  platform::Check(error, where);
+}

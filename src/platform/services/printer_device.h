@@ -1,0 +1,23 @@
+// Where the printer device "prn" goes: a device or file path, or a CUPS queue.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class PrinterDevice {
+ public:
+  virtual ~PrinterDevice() = default;
+  // Each returns 0, or the runtime error number of the failure.
+  virtual int Write(std::string_view bytes) = 0;
+  virtual int Close() = 0;
+};
+
+// Opens the destination: "cups", "cups:QUEUE" or a path. On failure returns null and sets
+// error to the runtime error number.
+std::unique_ptr<PrinterDevice> OpenPathPrinter(const std::string& path, int& error);
+std::unique_ptr<PrinterDevice> OpenCupsPrinter(const std::string& queue, int& error);
+
+}  // namespace platform

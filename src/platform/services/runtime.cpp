@@ -1,0 +1,36 @@
+#include "platform/services/runtime.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+std::string RuntimeErrorReport(int code, unsigned segment, unsigned offset) {
+  char text[64];
+  std::snprintf(text, sizeof text, "Runtime error %03d at %04X:%04X.\r\n", code & 0xFFFF,
+                segment & 0xFFFF, offset & 0xFFFF);
+  return text;
+}
+
+void RunError(int code, std::source_location where) {
+  // The place of failure: a segment for the source file, the line as the offset.
+  std::string_view file = where.file_name();
+  auto slash = file.find_last_of('/');
+  if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
+  unsigned segment = 0;
+  for (char ch : file) segment = (segment * 31 + static_cast<unsigned char>(ch)) & 0xFFFF;
+  std::string report = RuntimeErrorReport(code, segment, where.line());
+  std::fwrite(report.data(), 1, report.size(), stdout);
+  Halt(code);
+}
+
+}  // namespace platform
+
+void Halt(int code) {
+  std::fflush(stdout);
+  platform::TheMachine().Ending(code);
+  std::exit(code);
+}

@@ -1,0 +1,262 @@
+// Registration, graphics start and modes, the drawing state and GraphResult.
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "platform/fonts/builtin_fonts.h"
+#include "platform/machine.h"
+#include "platform/services/console.h"
+#include "platform/surface/builtin_blocks.h"
+#include "platform/surface/graph.h"
+#include "platform/surface/surface_state.h"
+
+namespace platform {
+
+Surface& TheSurface() {
+  static Surface surface;
+  return surface;
+}
+
+void SwitchDisplay(DisplayMode mode) {
+  Surface& s = TheSurface();
+  if (s.display == mode) return;
+  s.display = mode;
+  TheMachine().DisplaySwitched(mode);
+  TheMachine().ScreenChanged();
+}
+
+void ScreenTouched() { TheMachine().ScreenChanged(); }
+
+DisplayMode CurrentDisplayMode() { return TheSurface().display; }
+const uint8_t* PagePixels(int page) { return TheSurface().pages[page & 1].data(); }
+int VisualPage() { return TheSurface().state.visualPage; }
+int ActivePage() { return TheSurface().state.activePage; }
+
+namespace {
+
+void SetResult(int code) { TheSurface().result = code; }
+
+const BgiBlockHeader* ValidBlock(const void* block, BlockKind kind) {
+  if (block == nullptr) return nullptr;
+  const auto* header = static_cast<const BgiBlockHeader*>(block);
+  if (std::memcmp(header->magic, "ABC-BGI", 8) != 0 || header->kind != kind) return nullptr;
+  if (header->name[sizeof header->name - 1] != '\0') return nullptr;
+  return header;
+}
+
+bool BlockNamed(const BgiBlockHeader* header, const char* name) {
+  return std::strcmp(header->name, name) == 0;
+}
+
+// The text mode the machine comes back to: an empty screen, the cursor home.
+void EnterTextMode() {
+  ClearConsole();
+  SwitchDisplay(DisplayMode::Text);
+}
+
+}  // namespace
+}  // namespace platform
+
+using platform::TheSurface;
+
+int RegisterBGIdriver(const void* block) {
+  platform::Surface& s = TheSurface();
+  if (s.graphicsOn) {
+    platform::SetResult(grError);
+    return grError;
+  }
+  const platform::BgiBlockHeader* header = platform::ValidBlock(block, platform::DriverBlock);
+  if (header == nullptr || !platform::BlockNamed(header, "EGAVGA") || header->data != nullptr) {
+    platform::SetResult(grInvalidDriver);
+    return grInvalidDriver;
+  }
+  s.driverRegistered = true;
+  return EGA;
+}
+
+int RegisterBGIfont(const void* block) {
+  platform::Surface& s = TheSurface();
+  const platform::BgiBlockHeader* header = platform::ValidBlock(block, platform::FontBlock);
+  if (header != nullptr && header->data != nullptr) {
+    if (platform::BlockNamed(header, "TRIP") && header->data == &platform::fonts::TriplexStrokes) {
+      s.triplexRegistered = true;
+      return TriplexFont;
+    }
+    if (platform::BlockNamed(header, "SANS") && header->data == &platform::fonts::SansSerifStrokes) {
+      s.sansSerifRegistered = true;
+      return SansSerifFont;
+    }
+  }
+  platform::SetResult(grInvalidFont);
+  return grInvalidFont;
+}
+
+void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
+  platform::Surface& s = TheSurface();
+  s.driverFileName = "EGAVGA.BGI";
+  if (driver == Detect) {
+    if (!platform::TheMachine().HasDisplay()) {
+      driver = grNotDetected;
+      platform::SetResult(grNotDetected);
+      return;
+    }
+    driver = EGA;
+    mode = EGAHi;
+  } else if (driver != EGA && driver != VGA) {
+    driver = grNotDetected;
+    platform::SetResult(grNotDetected);
+    return;
+  } else if (!platform::TheMachine().HasDisplay()) {
+    driver = grNotDetected;
+    platform::SetResult(grNotDetected);
+    return;
+  }
+  if (!s.driverRegistered) {
+    // Nothing is ever loaded from a file: only the built-in driver can be started.
+    driver = grFileNotFound;
+    platform::SetResult(grFileNotFound);
+    return;
+  }
+  if (mode != EGAHi) {
+    driver = grInvalidMode;
+    platform::SetResult(grInvalidMode);
+    return;
+  }
+  s.graphicsOn = true;
+  SetGraphMode(mode);
+}
+
+void SetGraphMode(int mode) {
+  platform::Surface& s = TheSurface();
+  if (!s.graphicsOn) {
+    platform::SetResult(grNoInitGraph);
+    return;
+  }
+  if (mode != EGAHi) {
+    platform::SetResult(grInvalidMode);
+    return;
+  }
+  s.state = platform::DrawingState{};
+  for (auto& page : s.pages) page.fill(0);
+  platform::SwitchDisplay(platform::DisplayMode::Graphics);
+  platform::ScreenTouched();
+}
+
+void CloseGraph() {
+  platform::Surface& s = TheSurface();
+  if (!s.graphicsOn) return;
+  s.graphicsOn = false;
+  platform::EnterTextMode();
+}
+
+void RestoreCrtMode() {
+  if (!TheSurface().graphicsOn) return;
+  platform::EnterTextMode();
+}
+
+int GraphResult() {
+  platform::Surface& s = TheSurface();
+  int code = s.result;
+  s.result = grOk;
+  return code;
+}
+
+std::string GraphErrorMsg(int code) {
+  const platform::Surface& s = TheSurface();
+  switch (code) {
+    case grOk: return "No error";
+    case grNoInitGraph: return "(BGI) graphics not installed";
+    case grNotDetected: return "Graphics hardware not detected";
+    case grFileNotFound: return "Device driver file not found (" + s.driverFileName + ")";
+    case grInvalidDriver: return "Invalid device driver file (" + s.driverFileName + ")";
+    case grNoLoadMem: return "Not enough memory to load driver";
+    case grNoScanMem: return "Out of memory in scan fill";
+    case grNoFloodMem: return "Out of memory in flood fill";
+    case grFontNotFound: return "Font file not found (" + s.fontFileName + ")";
+    case grNoFontMem: return "Not enough memory to load font";
+    case grInvalidMode: return "Invalid graphics mode for selected driver";
+    case grError: return "Graphics error";
+    case grIOerror: return "Graphics I/O error";
+    case grInvalidFont: return "Invalid font file (" + s.fontFileName + ")";
+    case grInvalidFontNum: return "Invalid font number";
+    case grInvalidVersion: return "Invalid version";
+    default: return "Graphics error (" + std::to_string(code) + ")";
+  }
+}
+
+void SetActivePage(int page) {
+  if (page < 0 || page > 1) {
+    platform::SetResult(grError);
+    return;
+  }
+  TheSurface().state.activePage = page;
+}
+
+void SetVisualPage(int page) {
+  if (page < 0 || page > 1) {
+    platform::SetResult(grError);
+    return;
+  }
+  TheSurface().state.visualPage = page;
+  platform::ScreenTouched();
+}
+
+int GetMaxX() { return platform::ScreenWidth - 1; }
+int GetMaxY() { return platform::ScreenHeight - 1; }
+int GetMaxColor() { return 15; }
+
+void SetColor(int color) { TheSurface().state.color = color & 15; }
+int GetColor() { return TheSurface().state.color; }
+
+void SetBkColor(int color) {
+  TheSurface().state.bkColor = color & 15;
+  platform::ScreenTouched();
+}
+int GetBkColor() { return TheSurface().state.bkColor; }
+
+void SetFillStyle(int pattern, int color) {
+  if (pattern < 0 || pattern > 12) {
+    platform::SetResult(grError);
+    return;
+  }
+  TheSurface().state.fillPattern = pattern;
+  TheSurface().state.fillColor = color & 15;
+}
+
+void SetLineStyle(int style, unsigned pattern, int thickness) {
+  if (style < 0 || style > 4 || thickness < 0 || thickness > 3 || pattern > 11) {
+    platform::SetResult(grError);
+    return;
+  }
+  static constexpr unsigned StylePatterns[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
+  platform::DrawingState& st = TheSurface().state;
+  st.lineStyle = style;
+  st.linePattern = style == 4 ? pattern : StylePatterns[style];
+  st.thickness = thickness == ThickWidth ? ThickWidth : NormWidth;
+}
+
+void SetTextStyle(int font, int direction, int size) {
+  platform::Surface& s = TheSurface();
+  platform::DrawingState& st = s.state;
+  st.direction = direction == 1 ? 1 : 0;
+  if (font == DefaultFont || (font == TriplexFont && s.triplexRegistered) ||
+      (font == SansSerifFont && s.sansSerifRegistered)) {
+    st.font = font;
+    st.charSize = size;
+    return;
+  }
+  if (font < 0 || font > 10) {
+    platform::SetResult(grInvalidFontNum);
+    return;
+  }
+  // Not built in: sought as a font file in the working directory. Reading a font file is not
+  // supported, so a file found there is reported as one that cannot be used.
+  static constexpr const char* Stems[11] = {"",     "TRIP", "LITT", "SANS", "GOTH", "SCRI",
+                                            "SIMP", "TSCR", "LCOM", "EURO", "BOLD"};
+  s.fontFileName = std::string(Stems[font]) + ".CHR";
+  std::error_code ec;
+  bool present = std::filesystem::exists(s.fontFileName, ec);
+  platform::SetResult(present ? grInvalidFont : grFontNotFound);
+  st.font = DefaultFont;
+  st.charSize = 1;
+}

@@ -1,0 +1,59 @@
+// The surface's own state, shared by the files that implement its operations.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/surface/screen.h"
+
+namespace platform {
+
+struct DrawingState {
+  int color = 15;
+  int bkColor = 0;
+  int fillPattern = 1;
+  int fillColor = 15;
+  int lineStyle = 0;
+  unsigned linePattern = 0xFFFF;
+  int thickness = 1;
+  int font = 0;
+  int direction = 0;
+  int charSize = 1;
+  int cpX = 0;
+  int cpY = 0;
+  int activePage = 0;
+  int visualPage = 0;
+};
+
+struct Surface {
+  bool driverRegistered = false;
+  bool triplexRegistered = false;
+  bool sansSerifRegistered = false;
+  bool graphicsOn = false;  // started by InitGraph, ended by CloseGraph
+  DisplayMode display = DisplayMode::Text;
+  int result = 0;
+  std::string driverFileName;  // of the last graphics start
+  std::string fontFileName;    // of the last font looked for as a file
+  DrawingState state;
+  std::array<std::array<uint8_t, ScreenWidth * ScreenHeight>, 2> pages{};
+};
+
+Surface& TheSurface();
+
+// Sets the display mode, telling the machine when it changes.
+void SwitchDisplay(DisplayMode mode);
+// Tells the machine that what it shows may have changed.
+void ScreenTouched();
+
+// Plots one pixel on the active page in a colour, clipped to the screen.
+inline void Plot(int x, int y, int color) {
+  if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) return;
+  Surface& s = TheSurface();
+  s.pages[s.state.activePage][y * ScreenWidth + x] = static_cast<uint8_t>(color & 15);
+}
+
+// Draws a line in the drawing colour and line style, one pixel wide.
+void ThinLine(int x1, int y1, int x2, int y2);
+
+}  // namespace platform

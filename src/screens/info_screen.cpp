@@ -1,0 +1,4 @@
+#include "screens/screens.h"
+
+// Not built yet: returns to the menu at once.
+void InfoScreen() {}

@@ -1,0 +1,6 @@
+// The parent's screens: information, order form and farewell.
+#pragma once
+
+void InfoScreen();
+void OrderForm();
+void FarewellScreen();

@@ -1,0 +1,4 @@
+#pragma once
+
+[[noreturn]] void MainMenu();
+void MenuChime();
