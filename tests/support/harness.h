@@ -1,0 +1,45 @@
+// Running the program on the headless machine and reading what it left behind.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/png_image.h"
+
+struct TraceEvent {
+  uint64_t time;
+  std::string what;  // the rest of the line: "sound 491", "key 0 61", "console \"...\""
+};
+
+struct Run {
+  int status = -1;       // the exit status, or -1 when the program did not exit normally
+  std::string output;    // standard output
+  std::string errors;    // standard error
+  std::vector<TraceEvent> trace;
+  std::filesystem::path shots;  // the folder of the shots
+
+  // The shot of that name ("0001.png", "last.png").
+  PngImage Shot(const std::string& name) const;
+  // The trace events whose text starts with prefix.
+  std::vector<TraceEvent> Events(const std::string& prefix) const;
+  // The trace as text, a line an event, for failure messages.
+  std::string TraceText() const;
+};
+
+// A fresh, empty folder for one test, removed at the end of the test program.
+std::filesystem::path ScratchFolder(const std::string& name);
+
+// Runs any command line (arguments as given) in a working directory, with extra environment
+// settings, capturing standard output, standard error and the exit status.
+Run RunCommand(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
+               const std::vector<std::string>& env = {});
+
+// Runs abc-corner --headless with a key script in a working directory, with shots and a trace
+// in a scratch folder. Extra arguments (--printer ...) go after the harness's own.
+Run RunHeadless(const std::string& keys, const std::filesystem::path& cwd,
+                const std::vector<std::string>& extraArgs = {}, const std::vector<std::string>& env = {});
+
+// The folder of the generated picture files.
+std::filesystem::path PicturesFolder();
