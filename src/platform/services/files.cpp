@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,15 @@ int RuntimeErrorForErrno(int err) {
     case EDQUOT: return DiskWriteError;
     default: return GeneralFailure;
   }
+}
+
+int RuntimeErrorForOpen(const std::string& path, int err) {
+  auto slash = path.find_last_of('/');
+  if (err == ENOENT && slash != std::string::npos && slash != 0) {
+    struct stat folder;
+    if (stat(path.substr(0, slash).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) return PathNotFound;
+  }
+  return RuntimeErrorForErrno(err);
 }
 
 namespace {
@@ -60,7 +70,7 @@ void OpenForReading(ByteFile& file, const std::string& name, std::source_locatio
     if (!other.empty()) fd = open(other.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && other.empty()) errno = ENOENT;
   }
-  if (fd < 0) platform::RunError(platform::RuntimeErrorForErrno(errno), where);
+  if (fd < 0) platform::RunError(platform::RuntimeErrorForOpen(name, errno), where);
   file.fd = fd;
 }
 

@@ -22,4 +22,7 @@ void CloseFile(ByteFile& file, std::source_location where = std::source_location
 namespace platform {
 // How an operating system error number reads as a runtime error number.
 int RuntimeErrorForErrno(int err);
+// The same for a failed open of path: a name in a folder that does not exist is "path not
+// found" (3) rather than "file not found" (2).
+int RuntimeErrorForOpen(const std::string& path, int err);
 }  // namespace platform
