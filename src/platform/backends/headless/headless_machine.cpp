@@ -110,8 +110,8 @@ void HeadlessMachine::ConsoleWrote(std::string_view text, bool lineEnd) {
 }
 
 void HeadlessMachine::Ending(int status) {
-  Trace(clock_, "exit " + std::to_string(status));
   Shot("last.png");
+  Trace(clock_, "exit " + std::to_string(status));
   if (trace_ != nullptr) {
     std::fclose(trace_);
     trace_ = nullptr;
@@ -119,8 +119,8 @@ void HeadlessMachine::Ending(int status) {
 }
 
 void HeadlessMachine::StopRun() {
-  Trace(clock_, "stop");
   Shot("last.png");
+  Trace(clock_, "stop");
   if (trace_ != nullptr) {
     std::fclose(trace_);
     trace_ = nullptr;
