@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/backends/headless/headless_machine.h"
 #include "platform/platform.h"
@@ -36,8 +37,9 @@ int main(int argc, char** argv) {
     std::puts("read");
     return 0;
   }
-  if (scenario == "heap") {
-    for (;;) GetMem(3046);
+  if (scenario == "heap") {  // blocks kept reachable until the heap runs out
+    static auto* blocks = new std::vector<void*>;
+    for (;;) blocks->push_back(GetMem(3046));
   }
   if (scenario == "printer") {  // prints one line to ARGUMENT
     platform::SetPrinterDestination(argument);
