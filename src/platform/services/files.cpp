@@ -63,7 +63,7 @@ std::string CaseInsensitiveMatch(const std::string& path) {
 }  // namespace
 }  // namespace platform
 
-void OpenForReading(ByteFile& file, const std::string& name, std::source_location where) {
+void OpenForReading(ByteFile& file, const std::string& name, platform::SourcePlace where) {
   int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
     std::string other = platform::CaseInsensitiveMatch(name);
@@ -74,7 +74,7 @@ void OpenForReading(ByteFile& file, const std::string& name, std::source_locatio
   file.fd = fd;
 }
 
-void BlockRead(ByteFile& file, void* buffer, std::size_t count, std::source_location where) {
+void BlockRead(ByteFile& file, void* buffer, std::size_t count, platform::SourcePlace where) {
   auto* out = static_cast<unsigned char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
@@ -87,7 +87,7 @@ void BlockRead(ByteFile& file, void* buffer, std::size_t count, std::source_loca
   }
 }
 
-void CloseFile(ByteFile& file, std::source_location where) {
+void CloseFile(ByteFile& file, platform::SourcePlace where) {
   int fd = file.fd;
   file.fd = -1;
   if (fd < 0 || close(fd) != 0) platform::RunError(fd < 0 ? 103 : platform::RuntimeErrorForErrno(errno), where);
