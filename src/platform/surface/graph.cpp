@@ -260,3 +260,21 @@ void SetTextStyle(int font, int direction, int size) {
   st.font = DefaultFont;
   st.charSize = 1;
 }
+
+TextSettingsType GetTextSettings() {
+  const platform::DrawingState& st = TheSurface().state;
+  return {st.font, st.direction, st.charSize, 0, 2};
+}
+
+FillSettingsType GetFillSettings() {
+  const platform::DrawingState& st = TheSurface().state;
+  return {st.fillPattern, st.fillColor};
+}
+
+LineSettingsType GetLineSettings() {
+  const platform::DrawingState& st = TheSurface().state;
+  return {st.lineStyle, st.linePattern, st.thickness};
+}
+
+int GetX() { return TheSurface().state.cpX; }
+int GetY() { return TheSurface().state.cpY; }
