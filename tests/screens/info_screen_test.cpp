@@ -65,6 +65,8 @@ struct EndingKey {
   const char* shows;  // what the menu does with the key that ended the screen
 };
 
+void PrintTo(const EndingKey& k, std::ostream* out) { *out << k.keys; }
+
 class InfoScreenEndingKey : public testing::TestWithParam<EndingKey> {};
 
 TEST_P(InfoScreenEndingKey, ReachesTheMenu) {

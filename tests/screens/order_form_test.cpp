@@ -70,6 +70,8 @@ struct Answer {
   bool prints;
 };
 
+void PrintTo(const Answer& a, std::ostream* out) { *out << a.keys; }
+
 class OrderFormAnswer : public testing::TestWithParam<Answer> {};
 
 TEST_P(OrderFormAnswer, PrintsOnlyOnYes) {
