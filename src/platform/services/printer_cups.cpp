@@ -60,7 +60,11 @@ class CupsPrinter final : public PrinterDevice {
 
   int Write(std::string_view bytes) override {
     if (http_ == nullptr) {
-      if (int error = StartJob(); error != 0) return error;
+      if (int error = StartJob(); error != 0) {
+        if (http_ != nullptr) httpClose(http_);
+        http_ = nullptr;
+        return error;
+      }
     }
     // A write of no bytes would end the document early: there is nothing to send.
     if (bytes.empty()) return 0;
