@@ -1,5 +1,6 @@
 // abc-corner: the command line, then the program on the chosen machine.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<platform::Machine> machine;
   if (headless) {
+    const char* resources = std::getenv("ABC_CORNER_TRACE_RESOURCES");
+    headlessOptions.traceResources = resources != nullptr && *resources != '\0' && *resources != '0';
     auto simulated = std::make_unique<platform::HeadlessMachine>();
     std::string error;
     if (!simulated->Start(headlessOptions, error)) {

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/surface/builtin_blocks.h"
 #include "platform/surface/surface_state.h"
+#include "shell/startup.h"
 #include "support/recording_machine.h"
 
 namespace {
@@ -175,11 +176,8 @@ TEST(GraphicsStart, RestartsAsOftenAsAskedWithoutGrowing) {
   for (int i = 0; i < 2000; ++i) {
     SetColor(i);
     SetActivePage(1);
-    RestoreCrtMode();
-    driver = Detect;
-    InitGraph(driver, mode, "");
-    ASSERT_EQ(GraphResult(), grOk);
-    SetGraphMode(EGAHi);
+    if (i % 2) RestoreCrtMode();  // from text mode and from graphics alike
+    StartGraphics();
   }
   EXPECT_EQ(GetColor(), 15);
   EXPECT_EQ(platform::ActivePage(), 0);

@@ -59,8 +59,7 @@ class PathPrinter final : public PrinterDevice {
 std::unique_ptr<PrinterDevice> OpenPathPrinter(const std::string& path, int& error) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    // Opening with creation fails with ENOENT only when a folder on the way is missing.
-    error = errno == ENOENT ? PathNotFound : RuntimeErrorForErrno(errno);
+    error = RuntimeErrorForOpen(path, errno);
     return nullptr;
   }
   return std::make_unique<PathPrinter>(fd);
