@@ -117,10 +117,11 @@ TEST(FarewellScreen, PlaysTheTuneExactlyAndEndsTheRunInTextMode) {
   // x is typed while the menu waits; the tune starts 50 ms after the farewell text.
   uint64_t start = KeyTime(run, "120") + 50;
   EXPECT_EQ(TracedNotes(run, start), table) << run.TraceText();
-  // CloseGraph puts the text mode back just before the end.
-  std::size_t end = IndexOf(run, Ending(run).what);
-  ASSERT_GT(end, 0u);
-  EXPECT_EQ(run.trace[end - 1].what, "mode text");
+  // CloseGraph puts the text mode back when the tune has ended, just before the exit.
+  auto modes = run.Events("mode");
+  ASSERT_FALSE(modes.empty());
+  EXPECT_EQ(modes.back().what, "mode text");
+  EXPECT_EQ(modes.back().time, start + 18300);
   EXPECT_EQ(Ending(run).what, "exit 0");
   EXPECT_EQ(Ending(run).time, start + 18300);
 }
