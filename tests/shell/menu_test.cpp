@@ -100,11 +100,17 @@ TEST(Menu, KeysTypedEarlyAreReadInOrder) {
 
 TEST(Menu, ExtendedKeysCountByTheirScanCode) {
   // Alt+P is 0 and 25, neither in the set; PgDn (81) is Q; Shift+F5 (88) is X, the graceful
-  // exit (its screen returns at once while it is not built, so the run ends with status 0).
+  // exit: the farewell tune follows the key, and the run ends with status 0.
   RunResult run = RunHeadless("<Alt+P> <PgDn> <Shift+F5>", ScratchFolder("menu-ext"));
   EXPECT_EQ(run.status, 0);
-  ExpectChimes(run, 2);
   EXPECT_EQ(run.trace.back().what, "exit 0");
+  RunResult menu = run;
+  for (std::size_t i = 0; i < menu.trace.size(); ++i)
+    if (menu.trace[i].what == "key 0 88") {
+      menu.trace.resize(i + 1);
+      break;
+    }
+  ExpectChimes(menu, 2);
 }
 
 TEST(Menu, CtrlBreakEndsTheRunWith255) {

@@ -122,7 +122,10 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
     platform::SetResult(grInvalidMode);
     return;
   }
+  // A successful start clears any code left unread from before (a font fallback, say), so
+  // that GraphResult reports the start itself.
   s.graphicsOn = true;
+  platform::SetResult(grOk);
   SetGraphMode(mode);
 }
 
