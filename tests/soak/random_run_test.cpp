@@ -69,11 +69,20 @@ TEST_P(RandomRun, EndsThroughAnExitWithFlatResources) {
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(last, "exit 0") << "the menu was not reached again: the script ran out";
   }
-  // Resources at every wait are what they were at the first.
+  // At every wait no heap is held and the same files are open as at the first, but for the
+  // printer while the order form asks its question.
+  const std::regex line("resources heap ([0-9]+) files ([0-9]+) printer (open|closed)");
+  int baseFiles = -1;
   auto resources = run.Events("resources");
   ASSERT_FALSE(resources.empty());
-  for (const TraceEvent& e : resources) ASSERT_EQ(e.what, resources.front().what) << "at " << e.time;
-  EXPECT_TRUE(std::regex_match(resources.front().what, std::regex("resources heap 0 files [0-9]+")));
+  for (const TraceEvent& e : resources) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(e.what, m, line)) << e.what;
+    EXPECT_EQ(m[1], "0") << "heap held at " << e.time;
+    int files = std::stoi(m[2]) - (m[3] == "open" ? 1 : 0);
+    if (baseFiles < 0) baseFiles = files;
+    ASSERT_EQ(files, baseFiles) << "at " << e.time;
+  }
   RecordProperty("program_ms", std::to_string(run.trace.back().time));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/backends/headless/png_writer.h"
 #include "platform/services/heap.h"
 #include "platform/services/keyboard.h"
+#include "platform/services/printer.h"
 
 namespace platform {
 
@@ -106,7 +107,8 @@ int OpenFiles() {
 void HeadlessMachine::WaitForInput() {
   Trace(clock_, "wait");
   if (traceResources_)
-    Trace(clock_, "resources heap " + std::to_string(HeapInUse()) + " files " + std::to_string(OpenFiles()));
+    Trace(clock_, "resources heap " + std::to_string(HeapInUse()) + " files " + std::to_string(OpenFiles()) +
+                      " printer " + (PrinterIsOpen() ? "open" : "closed"));
   NumberedShot();
   // The program waits: the next token happens now, or at its own time if it is timed.
   for (;;) {
