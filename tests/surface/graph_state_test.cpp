@@ -131,6 +131,14 @@ TEST(GraphicsStart, ModeOneDefaults) {
   EXPECT_EQ(GetMaxColor(), 15);
 }
 
+TEST(GraphicsStart, ASuccessfulStartClearsACodeLeftUnread) {
+  StartRecordingMachine();
+  SetTextStyle(ScriptFont, 0, 7);  // the splash's fallback leaves a code nobody reads
+  int16_t driver = Detect, mode = 0;
+  InitGraph(driver, mode, "");
+  EXPECT_EQ(GraphResult(), grOk);
+}
+
 TEST(GraphicsStart, OtherModesAreInvalid) {
   StartRecordingMachine();
   SetColor(4);
