@@ -1,0 +1,26 @@
+// The ABC board's two key icons, 30 x 29, on its black strip: a note to sing, a stop to quit.
+#include "artist.h"
+#include "grf.h"
+#include "palette.h"
+
+using namespace picture_kit;
+
+namespace {
+
+constexpr int IconWidth = 30;
+constexpr int IconHeight = 29;
+
+IndexedImage Icon(Artist& artist, char32_t emoji) {
+  IndexedImage image(IconWidth, IconHeight, Black);
+  artist.PutEmoji(image, emoji, {{1, 1, IconWidth - 2, IconHeight - 2}});
+  return image;
+}
+
+}  // namespace
+
+std::vector<Picture> MakeIcons(Artist& artist) {
+  return {
+      {"s1.GRF", Icon(artist, 0x1F3A4), IconFileSize},
+      {"q1.GRF", Icon(artist, 0x1F6D1), IconFileSize},
+  };
+}
