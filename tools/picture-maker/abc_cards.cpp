@@ -7,14 +7,15 @@
 #include "artist.h"
 #include "grf.h"
 #include "palette.h"
+#include "picture_slots.h"
 #include "shapes.h"
 
 using namespace picture_kit;
 
 namespace {
 
-constexpr int CardWidth = 96;
-constexpr int CardHeight = 49;
+constexpr int CardWidth = AbcCardSlot.width;
+constexpr int CardHeight = AbcCardSlot.height;
 constexpr Box LetterBox{3, 4, 44, 41};
 constexpr Box PictureBox{48, 3, 45, 43};
 
@@ -60,7 +61,7 @@ void DrawXylophone(IndexedImage& card, Box box) {
 }
 
 IndexedImage LetterCardPicture(Artist& artist, const LetterCard& card, uint8_t colour) {
-  IndexedImage image = Artist::CardFace(CardWidth, CardHeight, Black);
+  IndexedImage image = Artist::CardFace(CardWidth, CardHeight, CardHeight, Artist::Plain(Black));
   artist.PutLetter(image, static_cast<unsigned char>(card.letter), LetterBox, colour);
   if (card.emoji != 0)
     artist.PutEmoji(image, card.emoji, {PictureBox});
@@ -71,7 +72,7 @@ IndexedImage LetterCardPicture(Artist& artist, const LetterCard& card, uint8_t c
 
 // The flag of the United States: 13 stripes and a blue field of stars, on a pole.
 IndexedImage FlagCard() {
-  IndexedImage image = Artist::CardFace(CardWidth, CardHeight, Black);
+  IndexedImage image = Artist::CardFace(CardWidth, CardHeight, CardHeight, Artist::Plain(Black));
   const int poleX = 8, flagX = 11, flagY = 5, stripe = 3, width = 76;
   FillRect(image, poleX, 3, 2, CardHeight - 6, DarkGray);
   FillEllipse(image, poleX + 1, 3, 2, 2, Yellow);
@@ -90,21 +91,21 @@ IndexedImage FlagCard() {
 
 // Shapes in a strong colour with a darker rim, in the middle of the card.
 IndexedImage CircleCard() {
-  IndexedImage image = Artist::CardFace(CardWidth, CardHeight, Black);
+  IndexedImage image = Artist::CardFace(CardWidth, CardHeight, CardHeight, Artist::Plain(Black));
   FillEllipse(image, 48, 24.5, 21, 21, Red);
   FillEllipse(image, 48, 24.5, 18, 18, LightRed);
   return image;
 }
 
 IndexedImage SquareCard() {
-  IndexedImage image = Artist::CardFace(CardWidth, CardHeight, Black);
+  IndexedImage image = Artist::CardFace(CardWidth, CardHeight, CardHeight, Artist::Plain(Black));
   FillRect(image, 28, 4, 41, 41, Blue);
   FillRect(image, 31, 7, 35, 35, LightBlue);
   return image;
 }
 
 IndexedImage TriangleCard() {
-  IndexedImage image = Artist::CardFace(CardWidth, CardHeight, Black);
+  IndexedImage image = Artist::CardFace(CardWidth, CardHeight, CardHeight, Artist::Plain(Black));
   FillPolygon(image, {{48, 2}, {73, 46}, {23, 46}}, Green);
   FillPolygon(image, {{48, 8.5}, {68, 43.5}, {28, 43.5}}, LightGreen);
   return image;

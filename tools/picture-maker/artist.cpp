@@ -9,9 +9,10 @@ using namespace picture_kit;
 Artist::Artist(const std::string& emojiFont, const std::string& letterFont)
     : emoji_(emojiFont), letters_(letterFont) {}
 
-IndexedImage Artist::CardFace(int width, int height, uint8_t cornerColour) {
-  IndexedImage card(width, height, cornerColour);
-  FillRoundedRect(card, 0, 0, width, height, 6, White);
+IndexedImage Artist::CardFace(int width, int height, int faceHeight, Ground ground) {
+  IndexedImage card(width, height, ground.upper);
+  FillRect(card, 0, ground.lowerFrom, width, height - ground.lowerFrom, ground.lower);
+  FillRoundedRect(card, 0, 0, width, faceHeight, 6, White);
   return card;
 }
 

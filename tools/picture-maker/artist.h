@@ -22,9 +22,18 @@ class Artist {
  public:
   Artist(const std::string& emojiFont, const std::string& letterFont);
 
-  // A card of width x height: a white face with rounded corners, the corners in cornerColour
-  // (the colour the card lies on, so that it looks round there).
-  static picture_kit::IndexedImage CardFace(int width, int height, uint8_t cornerColour);
+  // What a card lies on: one colour down to row lowerFrom of the card, another from there on.
+  struct Ground {
+    uint8_t upper;
+    uint8_t lower;
+    int lowerFrom;
+  };
+  static constexpr Ground Plain(uint8_t colour) { return {colour, colour, 0}; }
+
+  // A card of width x height whose top faceHeight rows are a white face with round corners;
+  // the corners and the rows below the face are in the colours of what the card lies on, so
+  // that the face alone shows as the card.
+  static picture_kit::IndexedImage CardFace(int width, int height, int faceHeight, Ground ground);
 
   // An emoji scaled to fit each box, centred in it, all dithered onto the canvas together.
   void PutEmoji(picture_kit::IndexedImage& canvas, char32_t emoji, const std::vector<picture_kit::Box>& boxes);

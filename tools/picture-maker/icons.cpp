@@ -2,13 +2,14 @@
 #include "artist.h"
 #include "grf.h"
 #include "palette.h"
+#include "picture_slots.h"
 
 using namespace picture_kit;
 
 namespace {
 
-constexpr int IconWidth = 30;
-constexpr int IconHeight = 29;
+constexpr int IconWidth = IconSlot.width;
+constexpr int IconHeight = IconSlot.height;
 
 IndexedImage Icon(Artist& artist, char32_t emoji) {
   IndexedImage image(IconWidth, IconHeight, Black);

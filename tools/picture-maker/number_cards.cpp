@@ -10,16 +10,17 @@
 #include "artist.h"
 #include "grf.h"
 #include "palette.h"
+#include "picture_slots.h"
 
 using namespace picture_kit;
 
 namespace {
 
-constexpr int CardWidth = 88;
-constexpr int CardHeight = 69;
+constexpr int CardWidth = NumberCardSlot.width;
+constexpr int CardHeight = NumberCardSlot.height;
 constexpr int FaceHeight = 66;
-constexpr Box DigitBox{3, 5, 34, 56};
-constexpr Box ThingsBox{38, 2, 48, 62};
+constexpr Box DigitBox{3, 6, 30, 54};
+constexpr Box ThingsBox{32, 2, 55, 62};
 
 struct NumberCard {
   int digit;
@@ -32,8 +33,8 @@ struct NumberCard {
 constexpr NumberCard NumberCards[] = {
     {1, LightRed, Red, 0x1F34E, "apple"},        {2, Green, Green, 0x1F424, "chicks"},
     {3, Cyan, Cyan, 0x1F338, "flowers"},         {4, LightCyan, Cyan, 0x1F353, "strawberries"},
-    {5, Magenta, Magenta, 0x02B50, "stars"},     {6, Magenta, Magenta, 0x1F388, "balloons"},
-    {7, LightGray, DarkGray, 0x1F41E, "ladybirds"}, {8, DarkGray, Black, 0x1F34A, "oranges"},
+    {5, Magenta, Magenta, 0x02B50, "stars"},     {6, Magenta, Magenta, 0x1F438, "frogs"},
+    {7, LightGray, DarkGray, 0x1F36A, "cookies"}, {8, DarkGray, Black, 0x1F34A, "oranges"},
     {9, LightBlue, Blue, 0x026BD, "balls"},      {0, LightGreen, Green, 0, "nothing"},
 };
 
@@ -61,9 +62,7 @@ std::vector<Box> CountingBoxes(int count, Box area) {
 }
 
 IndexedImage NumberCardPicture(Artist& artist, const NumberCard& card) {
-  IndexedImage image(CardWidth, CardHeight, card.panel);
-  const IndexedImage face = Artist::CardFace(CardWidth, FaceHeight, card.panel);
-  std::copy(face.pixels.begin(), face.pixels.end(), image.pixels.begin());
+  IndexedImage image = Artist::CardFace(CardWidth, CardHeight, FaceHeight, Artist::Plain(card.panel));
   const char32_t digit = static_cast<char32_t>('0' + card.digit);
   if (card.digit == 0) {
     artist.PutLetter(image, digit, {20, 5, 48, 56}, card.colour);

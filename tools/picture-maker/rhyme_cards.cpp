@@ -10,25 +10,32 @@
 #include "artist.h"
 #include "grf.h"
 #include "palette.h"
+#include "picture_slots.h"
 #include "shapes.h"
 
 using namespace picture_kit;
 
 namespace {
 
-constexpr int CardWidth = 80;
-constexpr int CardHeight = 75;
+constexpr int CardWidth = RhymeCardSlot.width;
+constexpr int CardHeight = RhymeCardSlot.height;
 constexpr int FaceHeight = 72;
 constexpr Box PictureBox{5, 5, 70, 62};
 
-IndexedImage Blank(uint8_t panel) {
-  IndexedImage image(CardWidth, CardHeight, panel);
-  const IndexedImage face = Artist::CardFace(CardWidth, FaceHeight, panel);
-  std::copy(face.pixels.begin(), face.pixels.end(), image.pixels.begin());
-  return image;
+// The colours of the upper and the lower panel a card lies across.
+struct Panels {
+  uint8_t upper;
+  uint8_t lower;
+};
+
+// The cards go to y = 129 and the lower panels begin at y = 174.
+constexpr int LowerPanelRow = 174 - 129;
+
+IndexedImage Blank(Panels panels) {
+  return Artist::CardFace(CardWidth, CardHeight, FaceHeight, {panels.upper, panels.lower, LowerPanelRow});
 }
 
-IndexedImage EmojiCard(Artist& artist, uint8_t panel, char32_t emoji) {
+IndexedImage EmojiCard(Artist& artist, Panels panel, char32_t emoji) {
   IndexedImage image = Blank(panel);
   artist.PutEmoji(image, emoji, {PictureBox});
   return image;
@@ -45,21 +52,21 @@ void DrawStick(IndexedImage& image, Point a, Point b) {
 }
 
 // Sticks dropped in a heap, crossing every way.
-IndexedImage SticksCard(uint8_t panel) {
+IndexedImage SticksCard(Panels panel) {
   IndexedImage image = Blank(panel);
   const Point sticks[][2] = {
-      {{10, 56}, {66, 20}}, {{12, 22}, {70, 52}}, {{38, 8}, {44, 64}},
-      {{8, 40}, {72, 36}},  {{20, 10}, {56, 62}}, {{60, 10}, {22, 60}},
+      {{8, 50}, {58, 28}},  {{14, 18}, {64, 44}}, {{46, 8}, {36, 64}},
+      {{20, 60}, {72, 52}}, {{12, 30}, {30, 66}}, {{70, 12}, {40, 40}},
   };
   for (const auto& stick : sticks) DrawStick(image, stick[0], stick[1]);
   return image;
 }
 
 // The same sticks laid straight, side by side.
-IndexedImage SticksStraightCard(uint8_t panel) {
+IndexedImage SticksStraightCard(Panels panel) {
   IndexedImage image = Blank(panel);
   for (int i = 0; i < 6; ++i) {
-    const double y = 14 + i * 9;
+    const double y = 12 + i * 10;
     DrawStick(image, {10, y}, {70, y});
   }
   return image;
@@ -68,12 +75,11 @@ IndexedImage SticksStraightCard(uint8_t panel) {
 }  // namespace
 
 std::vector<Picture> MakeRhymeCards(Artist& artist) {
-  // Each lies on an upper panel: light red, green, cyan, light cyan and magenta.
   return {
-      {"shoe.GRF", EmojiCard(artist, LightRed, 0x1F45E), CardFileSize},
-      {"door.GRF", EmojiCard(artist, Green, 0x1F6AA), CardFileSize},
-      {"stiks.GRF", SticksCard(Cyan), CardFileSize},
-      {"pkup.GRF", SticksStraightCard(LightCyan), CardFileSize},
-      {"face.GRF", EmojiCard(artist, Magenta, 0x1F603), CardFileSize},
+      {"shoe.GRF", EmojiCard(artist, {LightRed, Magenta}, 0x1F45E), CardFileSize},
+      {"door.GRF", EmojiCard(artist, {Green, LightGray}, 0x1F6AA), CardFileSize},
+      {"stiks.GRF", SticksCard({Cyan, DarkGray}), CardFileSize},
+      {"pkup.GRF", SticksStraightCard({LightCyan, LightBlue}), CardFileSize},
+      {"face.GRF", EmojiCard(artist, {Magenta, LightGreen}, 0x1F603), CardFileSize},
   };
 }
