@@ -1,4 +1,4 @@
-// The ABC board's two key icons, 30 x 29, on its black strip: a note to sing, a stop to quit.
+// The ABC board's two key icons, 30 x 29, on its black strip: a microphone to sing, a no-entry sign to quit.
 #include "artist.h"
 #include "grf.h"
 #include "palette.h"
@@ -22,6 +22,6 @@ IndexedImage Icon(Artist& artist, char32_t emoji) {
 std::vector<Picture> MakeIcons(Artist& artist) {
   return {
       {"s1.GRF", Icon(artist, 0x1F3A4), IconFileSize},
-      {"q1.GRF", Icon(artist, 0x1F6D1), IconFileSize},
+      {"q1.GRF", Icon(artist, 0x026D4), IconFileSize},
   };
 }
