@@ -1,9 +1,10 @@
-// The 43 picture files the build makes, as the program's loaders see them, and grf-convert.
+// The 47 picture files the build makes, as the program's loaders see them, and grf-convert.
 #include <png.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,13 @@ TEST_P(PictureFileTest, ConvertsToPngAndBackUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureFileTest, testing::ValuesIn(ProgramPictures()), CaseName);
+
+TEST(PicturesFolder, HoldsTheProgramsPictureFilesByTheirExactNames) {
+  std::set<std::string> made, wanted;
+  for (const auto& entry : fs::directory_iterator(PicturesFolder())) made.insert(entry.path().filename().string());
+  for (const PictureFileCase& c : ProgramPictures()) wanted.insert(c.name);
+  EXPECT_EQ(made, wanted);
+}
 
 // grf-convert, on pictures made for the test.
 class ConverterTest : public testing::Test {

@@ -1,5 +1,5 @@
 // picture-maker EMOJI_FONT LETTER_FONT PICTURES_DIR CONTACT_SHEET
-// Draws the program's 43 pictures and writes each as the GRF file the program opens, padded to
+// Draws the program's 47 pictures and writes each as the GRF file the program opens, padded to
 // the byte count the program reads, and a contact sheet PNG of them all.
 #include <fstream>
 #include <iostream>
