@@ -6,7 +6,8 @@ JOBS ?= $(shell nproc)
 # Debian packages the project needs to build, run and test.
 PACKAGES := g++ cmake make pkg-config zlib1g-dev googletest libgtest-dev libbenchmark-dev \
             libsdl2-dev hershey-fonts-data console-setup-linux \
-            fonts-noto-color-emoji libfreetype-dev libpng-dev libcups2-dev cups \
+            fonts-noto-color-emoji fonts-dejavu-core libfreetype-dev libpng-dev libpixman-1-dev \
+            libcups2-dev cups \
             xvfb xdotool clang libclang-rt-14-dev
 
 SANITIZE_BUILD ?= build-sanitize
