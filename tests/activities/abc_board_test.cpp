@@ -157,10 +157,8 @@ TEST(AbcBoard, LeavesPageOneActiveAndShownForTheMenu) {
   ASSERT_EQ(run.status, 0) << run.errors;
   PngImage menu = run.Shot("0003.png");
   EXPECT_TRUE(ShowsMenu(menu));
-  // The menu's entries come out in the 8 x 8 font the board left: the row of "for ABC'S
-  // Game" has white pixels only in its eight lines.
-  EXPECT_TRUE(AnyColorIn(menu, 180, 75, 470, 82, 15));
-  EXPECT_FALSE(AnyColorIn(menu, 180, 83, 470, 99, 15));
+  // The menu's entries come out in the 8 x 8 font the board left.
+  EXPECT_TRUE(MenuEntriesInEightByEight(menu));
 }
 
 }  // namespace

@@ -13,6 +13,14 @@ bool AnyColorIn(const PngImage& shot, int x1, int y1, int x2, int y2, int color)
 
 bool ShowsMenu(const PngImage& shot) { return ColorAt(shot, 125, 20) == 4 && ColorAt(shot, 130, 35) == 15; }
 
+bool MenuEntriesInEightByEight(const PngImage& shot) {
+  for (int row = 0; row < 9; ++row) {
+    int y = 50 + 25 * row;
+    if (!AnyColorIn(shot, 180, y, 470, y + 7, 15) || AnyColorIn(shot, 180, y + 8, 470, y + 24, 15)) return false;
+  }
+  return true;
+}
+
 bool ShowsPicture(const PngImage& shot, int x, int y, int width, const std::string& name) {
   TestPicture picture = PictureOf(name);
   return ColorAt(shot, x, y) == (picture.number & 15) && ColorAt(shot, x + 1, y) == (picture.number >> 4) &&

@@ -16,6 +16,9 @@ int ColorAt(const PngImage& shot, int x, int y);
 bool AnyColorIn(const PngImage& shot, int x1, int y1, int x2, int y2, int color);
 // Whether the shot shows the main menu: its red panel inside the white outlines.
 bool ShowsMenu(const PngImage& shot);
+// Whether the menu's nine entries are drawn in the 8 x 8 font: white only in the eight pixel
+// lines of each row, nothing white between the rows.
+bool MenuEntriesInEightByEight(const PngImage& shot);
 // Whether a test picture (test_pictures.h) of that width has its top-left corner at (x, y):
 // its number in the corner, its colour inside and up to its right edge, and not beyond.
 bool ShowsPicture(const PngImage& shot, int x, int y, int width, const std::string& name);
