@@ -76,7 +76,9 @@ TEST(ColorsLesson, TheFifthKeyIsLeftForTheMenu) {
 }
 
 TEST(ColorsLesson, LeavesTheEightByEightFontForTheMenusEntries) {
-  ::Run run = RunHeadless("c 1 2 3 4 q", PictureFolder("colors-menu"));
+  // Esc, no menu choice, stays pending for the menu, which drops it and waits: the shot
+  // shows the first menu pass after the lesson.
+  ::Run run = RunHeadless("c 1 2 3 4 <Esc>", PictureFolder("colors-menu"));
   ASSERT_EQ(run.status, 0) << run.errors;
   PngImage menu = run.Shot("0007.png");
   ASSERT_TRUE(ShowsMenu(menu));

@@ -99,7 +99,9 @@ TEST(ShapesLesson, TheFifthKeyIsLeftForTheMenu) {
 }
 
 TEST(ShapesLesson, LeavesTheEightByEightFontForTheMenusEntries) {
-  ::Run run = RunHeadless("s 1 2 3 4 q", PictureFolder("shapes-menu"));
+  // Esc, no menu choice, stays pending for the menu, which drops it and waits: the shot
+  // shows the first menu pass after the lesson.
+  ::Run run = RunHeadless("s 1 2 3 4 <Esc>", PictureFolder("shapes-menu"));
   ASSERT_EQ(run.status, 0) << run.errors;
   PngImage menu = run.Shot("0007.png");
   ASSERT_TRUE(ShowsMenu(menu));
