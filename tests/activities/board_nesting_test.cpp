@@ -55,17 +55,18 @@ INSTANTIATE_TEST_SUITE_P(Boards, Nesting,
 
 class DeepNesting : public testing::TestWithParam<BoardKeys> {};
 
-// Thousands of rebuilds on a 64 KB stack: the visits are counted, not stacked, so they take
+// A hundred thousand rebuilds on a 64 KB stack: the visits are counted, not stacked, so they take
 // no room there (visits nested as calls overflow it long before). Exactly as many Q presses
 // lead back to the menu, which then quits on "=": two menu passes in all.
-TEST_P(DeepNesting, ThousandsOfRebuildsReturnWithAsManyPressesOfQ) {
+TEST_P(DeepNesting, AHundredThousandRebuildsReturnWithAsManyPressesOfQ) {
   BoardKeys b = GetParam();
-  constexpr int Rebuilds = 5000;
-  std::string keys = Repeat(b.open, Rebuilds + 1) + Repeat('q', Rebuilds + 1) + "=";
+  constexpr int Rebuilds = 100000;
   std::filesystem::path cwd = PictureFolder(std::string("deep-") + b.board);
+  std::filesystem::path script = cwd / "keys.txt";
+  std::ofstream(script) << Repeat(b.open, Rebuilds + 1) + Repeat('q', Rebuilds + 1) + "=";
   std::filesystem::path trace = cwd / "trace.txt";
   ::Run run = RunCommand({"/bin/sh", "-c", "ulimit -s 64 && exec \"$0\" \"$@\"", ABC_CORNER_EXE, "--headless",
-                          "--keys", keys, "--trace", trace.string()},
+                          "--keys-file", script.string(), "--trace", trace.string()},
                          cwd);
   ASSERT_EQ(run.status, 0) << run.errors;
   std::ifstream lines(trace);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "support/harness.h"
 
@@ -52,6 +53,23 @@ TEST(Harness, ABadScriptIsRefusedBeforeTheRun) {
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.errors.find("<Nonsense>"), std::string::npos);
   EXPECT_TRUE(run.trace.empty());
+}
+
+TEST(Harness, KeysFromAFileFollowThoseOfTheCommandLine) {
+  std::filesystem::path dir = ScratchFolder("keys-file");
+  std::ofstream(dir / "keys.txt") << "q\nq <PgDn>\n=\n";
+  RunResult run = RunCommand({ABC_CORNER_EXE, "--headless", "--keys", "q", "--keys-file", (dir / "keys.txt").string(),
+                              "--trace", (dir / "trace.txt").string()},
+                             dir);
+  EXPECT_EQ(run.status, 0);
+  std::ifstream trace(dir / "trace.txt");
+  std::string line;
+  int chimes = 0;
+  while (std::getline(trace, line)) chimes += line.ends_with("sound 516");
+  EXPECT_EQ(chimes, 5) << "the first pass and one for each of q, q, q and PgDn";
+  RunResult missing = RunCommand({ABC_CORNER_EXE, "--headless", "--keys-file", (dir / "none.txt").string()}, dir);
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.errors.find("none.txt"), std::string::npos);
 }
 
 }  // namespace
