@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <atomic>
+#include <fstream>
+#include <set>
+#include <thread>
 #include <random>
 #include <regex>
 #include <string>
@@ -49,20 +54,37 @@ Script RandomScript(unsigned seed, int length) {
   return script;
 }
 
-class RandomRun : public ::testing::TestWithParam<unsigned> {};
+struct Outcome {
+  unsigned seed;
+  RunResult run;
+  bool mayBreak;
+};
 
-TEST_P(RandomRun, EndsThroughAnExitWithFlatResources) {
-  const unsigned seed = GetParam();
+// One run of a random script, recording only the trace (shots would cost more than the run).
+Outcome RunSeed(unsigned seed) {
   Script script = RandomScript(seed, 900);
-  std::filesystem::path printer = ScratchFolder("printer") / "prn.txt";
-  RunResult run = RunHeadless(script.keys, PicturesFolder(), {"--printer", printer.string()},
-                              {"ABC_CORNER_TRACE_RESOURCES=1"});
-  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::filesystem::path dir = ScratchFolder("random-run");
+  std::ofstream(dir / "keys.txt") << script.keys;
+  RunResult run = RunCommand({ABC_CORNER_EXE, "--headless", "--keys-file", (dir / "keys.txt").string(), "--trace",
+                              (dir / "trace.txt").string(), "--printer", (dir / "prn.txt").string()},
+                             PicturesFolder(), {"ABC_CORNER_TRACE_RESOURCES=1"});
+  std::ifstream lines(dir / "trace.txt");
+  std::string line;
+  while (std::getline(lines, line)) {
+    auto space = line.find(' ');
+    if (space != std::string::npos) run.trace.push_back({std::stoull(line.substr(0, space)), line.substr(space + 1)});
+  }
+  return {seed, std::move(run), script.mayBreak};
+}
+
+void CheckOutcome(const Outcome& o) {
+  const RunResult& run = o.run;
+  SCOPED_TRACE("seed " + std::to_string(o.seed));
   ASSERT_FALSE(run.trace.empty());
   const std::string last = run.trace.back().what;
   EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
   if (run.status == 255) {
-    EXPECT_TRUE(script.mayBreak);
+    EXPECT_TRUE(o.mayBreak);
     EXPECT_EQ(last, "exit 255");
     EXPECT_TRUE(run.output.size() >= 4 && run.output.substr(run.output.size() - 4) == "^C\r\n");
   } else {
@@ -73,9 +95,7 @@ TEST_P(RandomRun, EndsThroughAnExitWithFlatResources) {
   // printer while the order form asks its question.
   const std::regex line("resources heap ([0-9]+) files ([0-9]+) printer (open|closed)");
   int baseFiles = -1;
-  auto resources = run.Events("resources");
-  ASSERT_FALSE(resources.empty());
-  for (const TraceEvent& e : resources) {
+  for (const TraceEvent& e : run.Events("resources")) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(e.what, m, line)) << e.what;
     EXPECT_EQ(m[1], "0") << "heap held at " << e.time;
@@ -83,21 +103,38 @@ TEST_P(RandomRun, EndsThroughAnExitWithFlatResources) {
     if (baseFiles < 0) baseFiles = files;
     ASSERT_EQ(files, baseFiles) << "at " << e.time;
   }
-  RecordProperty("program_ms", std::to_string(run.trace.back().time));
+  EXPECT_GE(baseFiles, 0) << "no wait recorded its resources";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomRun, ::testing::Range(1u, 49u));
+// Many seeds at once, as many at a time as there are processors; together they cover at least
+// two hours of program time and every screen.
+TEST(RandomRun, EveryRunEndsThroughAnExitWithFlatResources) {
+  constexpr unsigned Seeds = 200;
+  const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
+  std::vector<Outcome> outcomes(Seeds);
+  std::atomic<unsigned> next{0};
+  std::vector<std::thread> pool;
+  for (unsigned w = 0; w < workers; ++w)
+    pool.emplace_back([&] {
+      for (unsigned i; (i = next++) < Seeds;) outcomes[i] = RunSeed(i + 1);
+    });
+  for (std::thread& t : pool) t.join();
 
-// The scripts above, taken together, cover at least two hours of program time.
-TEST(RandomRunScripts, CoverTwoHoursOfProgramTime) {
-  uint64_t delays = 0;
-  for (unsigned seed = 1; seed < 49; ++seed) {
-    std::string keys = RandomScript(seed, 900).keys;
-    std::regex delay("\\+([0-9]+)");
-    for (auto it = std::sregex_iterator(keys.begin(), keys.end(), delay); it != std::sregex_iterator(); ++it)
-      delays += std::stoull((*it)[1]);
+  uint64_t programTime = 0;
+  std::set<std::string> screens;
+  for (const Outcome& o : outcomes) {
+    CheckOutcome(o);
+    if (!o.run.trace.empty()) programTime += o.run.trace.back().time;
+    for (const TraceEvent& e : o.run.trace) {
+      if (e.what == "sound 210") screens.insert("the ABC song");
+      if (e.what == "sound 1000") screens.insert("the colours lesson's chirp");
+      if (e.what == "console \"You have version 1.0\"") screens.insert("the order form");
+      if (e.what == "sound 648") screens.insert("a song or the farewell");
+    }
   }
-  EXPECT_GE(delays, 2u * 3600 * 1000);
+  EXPECT_GE(programTime, 2u * 3600 * 1000) << "program time covered, in ms";
+  std::printf("%u runs, %llu ms of program time\n", Seeds, static_cast<unsigned long long>(programTime));
+  EXPECT_EQ(screens.size(), 4u);
 }
 
 }  // namespace
