@@ -18,6 +18,9 @@
 
 namespace fs = std::filesystem;
 
+// A block a test keeps for the rest of its run, reachable so the leak checker does not report it.
+void* HeldBlock = nullptr;
+
 namespace {
 
 using Pattern = std::function<uint8_t(int x, int y)>;
@@ -301,13 +304,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailedLoad{"a heap without room for the block",
                    [] {
                      WriteBytes("x.GRF", PictureBytes(64, 95, 3046));
-                     GetMem(platform::HeapCapacity - 3045);
+                     HeldBlock = GetMem(platform::HeapCapacity - 3045);
                    },
                    false, 203},
         FailedLoad{"too many open files",
                    [] {
                      WriteBytes("x.GRF", PictureBytes(64, 95, 3046));
-                     rlimit limit{64, 64};
+                     rlimit limit;
+                     getrlimit(RLIMIT_NOFILE, &limit);
+                     limit.rlim_cur = 64;  // the soft limit only: the machine's end lifts it again
                      setrlimit(RLIMIT_NOFILE, &limit);
                      while (open("/dev/null", O_RDONLY) >= 0) {
                      }

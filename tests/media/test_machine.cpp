@@ -1,12 +1,23 @@
 #include "test_machine.h"
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <stdexcept>
 
 #include "platform/platform.h"
 #include "platform/surface/screen.h"
 
-void TestMachine::Ending(int) { std::fprintf(stderr, "%d pixels drawn\n", DrawnPixels()); }
+void TestMachine::Ending(int) {
+  std::fprintf(stderr, "%d pixels drawn\n", DrawnPixels());
+  // A test may have used up the files a process may open; what runs at exit (the sanitizers'
+  // checks among it) needs to open files again.
+  rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
 
 TestMachine& StartTestMachine() {
   static TestMachine machine;
