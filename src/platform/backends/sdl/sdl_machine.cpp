@@ -1,38 +1,186 @@
-// The SDL2 machine is not connected yet: it reports that no display can be driven, so the
-// run ends at the graphics start with the adapter-not-detected message.
+// The real machine. One thread, the program's, runs the window and its events; SDL's audio
+// thread renders the speaker; a thread of its own waits for SIGINT and SIGTERM.
 #include "platform/backends/sdl/sdl_machine.h"
 
+#include <SDL.h>
+
 #include <chrono>
-#include <thread>
+#include <cstdio>
+
+#include "platform/backends/sdl/break_signals.h"
+#include "platform/backends/sdl/sdl_display.h"
+#include "platform/backends/sdl/sdl_keys.h"
+#include "platform/backends/sdl/sdl_speaker.h"
+#include "platform/services/clock.h"
+#include "platform/services/keyboard.h"
+#include "platform/services/runtime.h"
 
 namespace platform {
 namespace {
 
-class NoDisplayMachine final : public Machine {
+// A change to the screen is shown at the latest this long after the frame before it.
+constexpr uint64_t FrameMs = 16;
+
+class SdlMachineImpl final : public SdlMachine {
  public:
-  bool HasDisplay() override { return false; }
+  explicit SdlMachineImpl(const SdlOptions& options) : options_(options) {
+    HoldBackTerminationSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "abc-corner: SDL cannot start: %s\n", SDL_GetError());
+      return;
+    }
+    breakEvent_ = SDL_RegisterEvents(1);
+    TurnTerminationSignalsInto(breakEvent_);
+  }
+
+  bool HasDisplay() override {
+    if (!displayTried_) {
+      displayTried_ = true;
+      OpenDisplay();
+    }
+    return display_.IsOpen();
+  }
+
   uint64_t WallClock() override {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - start_)
-                                     .count());
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
   }
+
   void SleepUntil(uint64_t t) override {
-    std::this_thread::sleep_until(start_ + std::chrono::milliseconds(t));
+    for (;;) {
+      if (dirty_) PresentNow();
+      const uint64_t now = WallClock();
+      if (now >= t) return;
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(t - now)) != 0) {
+        Handle(event);
+        TakeEvents();
+      }
+    }
   }
-  void WaitForInput() override { std::this_thread::sleep_for(std::chrono::hours(1)); }
-  void PollInput() override {}
-  void SpeakerChanged(uint64_t, unsigned) override {}
-  void ScreenChanged() override {}
-  void DisplaySwitched(DisplayMode) override {}
+
+  void WaitForInput() override {
+    if (dirty_) PresentNow();
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) == 0) {
+      std::fprintf(stderr, "abc-corner: waiting for input failed: %s\n", SDL_GetError());
+      Halt(1);
+    }
+    Handle(event);
+    TakeEvents();
+  }
+
+  void PollInput() override {
+    TakeEvents();
+    if (dirty_ && WallClock() >= lastPresent_ + FrameMs) PresentNow();
+  }
+
+  void SpeakerChanged(uint64_t t, unsigned hz) override { speaker_.Changed(t, hz); }
+
+  void ScreenChanged() override {
+    dirty_ = true;
+    // Drawing goes on between waits too (pictures loading): show it frame by frame, and keep
+    // answering the window meanwhile.
+    if (WallClock() >= lastPresent_ + FrameMs) {
+      TakeEvents();
+      PresentNow();
+    }
+  }
+
+  void DisplaySwitched(DisplayMode) override { dirty_ = true; }
   void ConsoleWrote(std::string_view, bool) override {}
-  void Ending(int) override {}
+
+  void Ending(int) override {
+    if (ended_) return;
+    ended_ = true;
+    speaker_.Close(StampNow());
+    display_.Close();
+    SDL_Quit();
+  }
+
+  void PresentNow() override {
+    dirty_ = false;
+    lastPresent_ = WallClock();
+    display_.Present();
+  }
 
  private:
+  void OpenDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "abc-corner: no display: %s\n", SDL_GetError());
+      return;
+    }
+    if (!display_.Open(!options_.windowed)) {
+      std::fprintf(stderr, "abc-corner: no window: %s\n", SDL_GetError());
+      return;
+    }
+    // The program has no use for the mouse: its events do not even wake the machine.
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
+      SDL_EventState(type, SDL_IGNORE);
+    SDL_StartTextInput();
+    const char* reason = nullptr;
+    if (!speaker_.Open(WallClock(), reason))
+      std::fprintf(stderr, "abc-corner: no audio output (%s): running silent\n", reason);
+    dirty_ = true;
+  }
+
+  // Takes in every event that has arrived, without waiting.
+  void TakeEvents() {
+    if (ended_) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) Handle(event);
+  }
+
+  void Handle(const SDL_Event& event) {
+    if (ended_) return;
+    switch (event.type) {
+      case SDL_QUIT:
+        // Closing the window is the quick exit.
+        Halt(0);
+      case SDL_KEYDOWN: {
+        const KeyDownMeaning meaning = MeaningOfKeyDown(event.key.keysym.sym, event.key.keysym.mod);
+        // A key that means something of its own is not typed as text as well (Alt+X, Ctrl+A).
+        keyTookText_ = meaning.kind != KeyDownMeaning::None;
+        switch (meaning.kind) {
+          case KeyDownMeaning::Key: PostKeystroke(meaning.key); break;
+          case KeyDownMeaning::Break: PostBreak(); break;
+          case KeyDownMeaning::ToggleFullScreen:
+            display_.ToggleFullScreen();
+            dirty_ = true;
+            break;
+          case KeyDownMeaning::None: break;
+        }
+        break;
+      }
+      case SDL_TEXTINPUT:
+        if (!keyTookText_) ForEachTypedKeystroke(event.text.text, [](Keystroke key) { PostKeystroke(key); });
+        break;
+      case SDL_WINDOWEVENT:
+        dirty_ = true;
+        break;
+      default:
+        if (event.type == breakEvent_) PostBreak();
+        break;
+    }
+  }
+
+  SdlOptions options_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  Uint32 breakEvent_ = static_cast<Uint32>(-1);
+  bool displayTried_ = false;
+  bool ended_ = false;
+  bool dirty_ = false;
+  bool keyTookText_ = false;
+  uint64_t lastPresent_ = 0;
+  SdlDisplay display_;
+  SdlSpeaker speaker_;
 };
 
 }  // namespace
 
-std::unique_ptr<Machine> MakeSdlMachine(const SdlOptions&) { return std::make_unique<NoDisplayMachine>(); }
+std::unique_ptr<SdlMachine> MakeSdlMachine(const SdlOptions& options) {
+  return std::make_unique<SdlMachineImpl>(options);
+}
 
 }  // namespace platform

@@ -1,0 +1,42 @@
+#include "platform/backends/sdl/break_signals.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace platform {
+namespace {
+
+sigset_t TerminationSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  return set;
+}
+
+}  // namespace
+
+void HoldBackTerminationSignals() {
+  sigset_t set = TerminationSignals();
+  if (int error = pthread_sigmask(SIG_BLOCK, &set, nullptr); error != 0)
+    std::fprintf(stderr, "abc-corner: SIGINT and SIGTERM cannot be held back (error %d)\n", error);
+}
+
+void TurnTerminationSignalsInto(Uint32 breakEvent) {
+  std::thread([breakEvent] {
+    const sigset_t set = TerminationSignals();
+    for (;;) {
+      int signal = 0;
+      if (sigwait(&set, &signal) != 0) return;
+      SDL_Event event{};
+      event.type = breakEvent;
+      if (SDL_PushEvent(&event) < 0)
+        std::fprintf(stderr, "abc-corner: a break signal was lost: %s\n", SDL_GetError());
+    }
+  }).detach();
+}
+
+}  // namespace platform
