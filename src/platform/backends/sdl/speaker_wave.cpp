@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -19,7 +20,7 @@ struct StepTable {
     constexpr int n = 2 * Half * Oversampling;
     constexpr double fc = CutoffHz / SpeakerSampleRate;  // cycles a sample
     const double pi = std::acos(-1.0);
-    std::array<double, n + 1> kernel{};
+    std::vector<double> kernel(n + 1);
     for (int i = 0; i <= n; ++i) {
       double x = static_cast<double>(i - n / 2) / Oversampling;
       double sinc = x == 0 ? 2 * fc : std::sin(2 * pi * fc * x) / (pi * x);
@@ -27,7 +28,7 @@ struct StepTable {
       kernel[i] = sinc * w;
     }
     // Trapezoidal running integral, then scaled so that the step ends at 1.
-    std::array<double, n + 1> sum{};
+    std::vector<double> sum(n + 1);
     for (int i = 1; i <= n; ++i) sum[i] = sum[i - 1] + (kernel[i - 1] + kernel[i]) / 2;
     for (int i = 0; i <= n; ++i) value[i] = static_cast<float>(sum[i] / sum[n]);
   }

@@ -22,7 +22,7 @@ double SoundingHz(unsigned hz);
 class SpeakerWave {
  public:
   // How many samples the output trails the wave: half the width of an edge.
-  static constexpr int EdgeDelay = 8;
+  static constexpr int EdgeDelay = 16;
 
   // From sample position at (not before the last change), the speaker sounds hz (0: silence).
   void Change(int64_t at, unsigned hz);
@@ -51,7 +51,7 @@ class SpeakerWave {
   double nextEdge_ = 0;    // where the current half period ends
   // The samples not yet given out, by position: the wave with hard edges, and what the
   // band-limited edges add to it.
-  static constexpr int Pending = 32;
+  static constexpr int Pending = 64;
   float hardLevel_[Pending] = {};
   float pending_[Pending] = {};
 };
