@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := g++ cmake make pkg-config zlib1g-dev googletest libgtest-dev libbenchmark-dev \
             libsdl2-dev hershey-fonts-data console-setup-linux \
             fonts-noto-color-emoji libfreetype-dev libpng-dev libcups2-dev cups \
-            xvfb xdotool
+            xvfb xdotool libx11-dev openbox
 
 .PHONY: all deps configure build run test bench clean
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "platform/backends/sdl/break_signals.h"
 #include "platform/backends/sdl/sdl_display.h"
@@ -109,6 +110,15 @@ class SdlMachineImpl final : public SdlMachine {
   void OpenDisplay() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "abc-corner: no display: %s\n", SDL_GetError());
+      return;
+    }
+    // Without any real display SDL falls back to drivers that show nothing; they count only
+    // when asked for by name (SDL_VIDEODRIVER=dummy, for measuring).
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+      std::fprintf(stderr, "abc-corner: no display: only SDL's %s driver, which shows nothing\n", driver.c_str());
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return;
     }
     if (!display_.Open(!options_.windowed)) {
