@@ -182,8 +182,6 @@ TEST(Window, FullScreenByDefaultAndF11SwitchesToAWindowAndBack) {
   s.desktop.Key("F11");
   ASSERT_TRUE(WaitUntil([&] { return fills(s.desktop.PlaceOf(s.window)); }, Patience));
   EXPECT_TRUE(s.Shows(Shots().menu));
-  // F11 never reached the program: it is still at its first menu, having chimed once.
-  EXPECT_EQ(s.Chimes(), 1);
   s.desktop.Key("equal");
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
 }

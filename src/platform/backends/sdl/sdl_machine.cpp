@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -21,6 +22,9 @@ namespace {
 
 // A change to the screen is shown at the latest this long after the frame before it.
 constexpr uint64_t FrameMs = 16;
+// How much of a wake-up later than asked the clock forgives: the time is not the program's
+// own work, so the next delay makes up for it instead (see WallClock).
+constexpr int64_t MostForgivenUs = 20000;
 
 class SdlMachineImpl final : public SdlMachine {
  public:
@@ -43,18 +47,22 @@ class SdlMachineImpl final : public SdlMachine {
     return display_.IsOpen();
   }
 
-  uint64_t WallClock() override {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
-  }
+  // Milliseconds since the run began, less the time the last delay overslept (the system woke
+  // the program late). Program time catches up with this clock only for time spent working,
+  // so a late wake-up does not lengthen a note: the next delay ends at its own time instead.
+  uint64_t WallClock() override { return static_cast<uint64_t>((RealMicros() - forgivenUs_) / 1000); }
 
   void SleepUntil(uint64_t t) override {
+    const int64_t until = static_cast<int64_t>(t) * 1000;
     for (;;) {
       if (dirty_) PresentNow();
-      const uint64_t now = WallClock();
-      if (now >= t) return;
+      const int64_t now = RealMicros();
+      if (now >= until) {
+        forgivenUs_ = std::min(now - until, MostForgivenUs);
+        return;
+      }
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(t - now)) != 0) {
+      if (SDL_WaitEventTimeout(&event, static_cast<int>((until - now + 999) / 1000)) != 0) {
         Handle(event);
         TakeEvents();
       }
@@ -70,11 +78,12 @@ class SdlMachineImpl final : public SdlMachine {
     }
     Handle(event);
     TakeEvents();
+    forgivenUs_ = 0;  // after a wait for a key, program time catches up with the clock
   }
 
   void PollInput() override {
     TakeEvents();
-    if (dirty_ && WallClock() >= lastPresent_ + FrameMs) PresentNow();
+    if (dirty_ && RealMs() >= lastPresent_ + FrameMs) PresentNow();
   }
 
   void SpeakerChanged(uint64_t t, unsigned hz) override { speaker_.Changed(t, hz); }
@@ -83,7 +92,7 @@ class SdlMachineImpl final : public SdlMachine {
     dirty_ = true;
     // Drawing goes on between waits too (pictures loading): show it frame by frame, and keep
     // answering the window meanwhile.
-    if (WallClock() >= lastPresent_ + FrameMs) {
+    if (RealMs() >= lastPresent_ + FrameMs) {
       TakeEvents();
       PresentNow();
     }
@@ -102,7 +111,7 @@ class SdlMachineImpl final : public SdlMachine {
 
   void PresentNow() override {
     dirty_ = false;
-    lastPresent_ = WallClock();
+    lastPresent_ = RealMs();
     display_.Present();
   }
 
@@ -175,8 +184,14 @@ class SdlMachineImpl final : public SdlMachine {
     }
   }
 
+  int64_t RealMicros() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
+  }
+  uint64_t RealMs() const { return static_cast<uint64_t>(RealMicros() / 1000); }
+
   SdlOptions options_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  int64_t forgivenUs_ = 0;
   Uint32 breakEvent_ = static_cast<Uint32>(-1);
   bool displayTried_ = false;
   bool ended_ = false;
