@@ -3,11 +3,14 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <atomic>
 #include <cstdio>
 #include <thread>
 
 namespace platform {
 namespace {
+
+std::atomic<bool> turning{false};  // whether signals still become events (SDL is up)
 
 sigset_t TerminationSignals() {
   sigset_t set;
@@ -26,11 +29,13 @@ void HoldBackTerminationSignals() {
 }
 
 void TurnTerminationSignalsInto(Uint32 breakEvent) {
+  turning = true;
   std::thread([breakEvent] {
     const sigset_t set = TerminationSignals();
     for (;;) {
       int signal = 0;
       if (sigwait(&set, &signal) != 0) return;
+      if (!turning) continue;  // the run is ending already
       SDL_Event event{};
       event.type = breakEvent;
       if (SDL_PushEvent(&event) < 0)
@@ -38,5 +43,7 @@ void TurnTerminationSignalsInto(Uint32 breakEvent) {
     }
   }).detach();
 }
+
+void StopTurningTerminationSignals() { turning = false; }
 
 }  // namespace platform

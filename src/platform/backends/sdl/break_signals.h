@@ -14,4 +14,7 @@ void HoldBackTerminationSignals();
 // Starts the thread that turns each held-back signal into an event of breakEvent type.
 void TurnTerminationSignalsInto(Uint32 breakEvent);
 
+// From now on the signals are taken and ignored (the run is ending, SDL is going down).
+void StopTurningTerminationSignals();
+
 }  // namespace platform

@@ -104,6 +104,7 @@ class SdlMachineImpl final : public SdlMachine {
   void Ending(int) override {
     if (ended_) return;
     ended_ = true;
+    StopTurningTerminationSignals();
     speaker_.Close(StampNow());
     display_.Close();
     SDL_Quit();
