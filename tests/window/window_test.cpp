@@ -214,6 +214,21 @@ TEST(Window, TypedKeysReachTheProgramAndTheChimeIsExact) {
   }
 }
 
+TEST(Window, KeysWithAltOrCtrlAreNotTypedAsTheirLetterToo) {
+  // Alt+Q is 0 and 16, Ctrl+Q is 17: nothing to the menu. Had either also typed "q", the menu
+  // would chime once more before the "q" typed after them.
+  Session s;
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("alt+q");
+  s.desktop.Key("ctrl+q");
+  s.desktop.Key("q");
+  ASSERT_TRUE(s.HeardChimes(2));
+  s.desktop.Key("equal");
+  ASSERT_EQ(s.program.WaitForExit(Patience), 0);
+  EXPECT_EQ(s.Chimes(), 2);
+}
+
 TEST(Window, QuickExitKeysEndTheRunWithStatusZero) {
   for (const char* key : {"equal", "F3"}) {
     SCOPED_TRACE(key);
