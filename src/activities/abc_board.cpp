@@ -1,4 +1,78 @@
+#include "activities/abc_song.h"
 #include "activities/activities.h"
+#include "media/pictures.h"
+#include "platform/platform.h"
+#include "shell/keys.h"
 
-// Not built yet: returns to the menu at once.
-void AbcBoard() {}
+namespace {
+
+constexpr std::string_view AbcKeySet = "AQSaqs";
+
+// The 30 cards in drawing order: card k goes to column k mod 6, row k div 6.
+constexpr const char* AbcCards[30] = {
+    "a.GRF", "b.GRF", "c.GRF", "d.GRF", "e.GRF",       "f.GRF",
+    "g.GRF", "h.GRF", "i.GRF", "j.GRF", "k.GRF",       "l.GRF",
+    "m.GRF", "n.GRF", "o.GRF", "p.GRF", "q.GRF",       "r.GRF",
+    "s.GRF", "t.GRF", "u.GRF", "v.GRF", "w.GRF",       "x.GRF",
+    "y.GRF", "z.GRF", "usaflag.GRF", "cir.GRF", "sqr.GRF", "tri.GRF",
+};
+
+// One build of the board: "LOADING..." on the page in use, then the board on page 1 while
+// page 0 is shown, then page 1 shown. The loading text and the strip's line take the colour
+// in force: yellow from the menu, white when the board is built again from its own key loop.
+void BuildAbcBoard() {
+  ClearViewPort();
+  OutTextXY(10, 10, "LOADING...");
+  SetActivePage(1);
+  SetVisualPage(0);
+  SetLineStyle(0, 0, 3);
+  SetBkColor(0);
+  for (int k = 0; k < 30; ++k) {
+    PicX = static_cast<int16_t>(10 + 100 * (k % 6));
+    PicY = static_cast<int16_t>(10 + 55 * (k / 6));
+    CardFileName = AbcCards[k];
+    LoadCardPicture(CardFileName);
+  }
+  SetFillStyle(SolidFill, 0);
+  Bar(0, GetMaxY() - 70, GetMaxX(), GetMaxY());
+  Line(0, 290, GetMaxX(), 290);
+  PicX = 100;
+  PicY = 300;
+  IconFileName = "s1.GRF";
+  LoadIconPicture(IconFileName);
+  PicX = 400;
+  PicY = 300;
+  IconFileName = "q1.GRF";
+  LoadIconPicture(IconFileName);
+  SetColor(15);
+  OutTextXY(140, 315, "Press ( S ) for ABC's");
+  OutTextXY(440, 315, "Press ( Q ) To Quit");
+  SetVisualPage(1);
+}
+
+}  // namespace
+
+// "A" in the key loop starts a nested visit inside the current one, and every visit is left by
+// its own "Q". The visits are counted rather than called within each other, so that any number
+// of rebuilds costs no stack: a visit that ends hands control back to the key loop of the one
+// around it, which, as every visit does after the song or a nested visit, leaves at once if a
+// keystroke is pending, so that a key typed during the song ends every visit.
+void AbcBoard() {
+  unsigned long nestedVisits = 0;
+  BuildAbcBoard();
+  for (;;) {
+    ReadKeyIn(AbcKeySet);
+    if (MenuKey == 'A' || MenuKey == 'a') {
+      ++nestedVisits;
+      BuildAbcBoard();
+      continue;
+    }
+    if (MenuKey == 'Q' || MenuKey == 'q') {
+      if (nestedVisits == 0) return;
+      --nestedVisits;
+    } else {
+      AbcSong();
+    }
+    if (KeyPressed()) return;
+  }
+}

@@ -1,4 +1,96 @@
 #include "activities/activities.h"
+#include "activities/counting_rhyme.h"
+#include "media/pictures.h"
+#include "platform/platform.h"
+#include "shell/keys.h"
 
-// Not built yet: returns to the menu at once.
-void NumberBoard() {}
+namespace {
+
+constexpr std::string_view NumberKeySet = "NOQnoq";
+
+void NumberCard(int16_t x, int16_t y, const char* name) {
+  PicX = x;
+  PicY = y;
+  CardFileName = name;
+  LoadCardPicture(CardFileName);
+}
+
+// One build of the board: "LOADING..." on the page in use, the panels and cards on page 1
+// while page 0 is shown, then page 1 shown and the prompt strip drawn in view.
+void BuildNumberBoard() {
+  ClearViewPort();
+  OutTextXY(10, 10, "LOADING...");
+  SetActivePage(1);
+  SetVisualPage(0);
+
+  int half = GetMaxY() / 2;
+  SetFillStyle(SolidFill, 12);
+  Bar(0, 0, 120, half);
+  SetFillStyle(SolidFill, 2);
+  Bar(120, 0, 240, half);
+  SetFillStyle(SolidFill, 3);
+  Bar(240, 0, 360, half);
+  SetFillStyle(SolidFill, 11);
+  Bar(360, 0, 480, half);
+  SetFillStyle(SolidFill, 5);
+  Bar(480, 0, 600, half);
+  // The lower-left panel sets no fill of its own: it takes the magenta of the panel before.
+  Bar(0, half, 120, GetMaxY());
+  SetFillStyle(SolidFill, 7);
+  Bar(120, half, 240, GetMaxY());
+  SetFillStyle(SolidFill, 8);
+  Bar(240, half, 360, GetMaxY());
+  SetFillStyle(SolidFill, 9);
+  Bar(360, half, 480, GetMaxY());
+  SetFillStyle(SolidFill, 10);
+  Bar(480, half, 600, GetMaxY());
+  SetBkColor(0);
+
+  NumberCard(10, 60, "1.GRF");
+  NumberCard(130, 60, "2.GRF");
+  NumberCard(250, 60, "3.GRF");
+  NumberCard(370, 60, "4.GRF");
+  NumberCard(490, 60, "5.GRF");
+  NumberCard(10, 235, "6.GRF");
+  NumberCard(130, 235, "7.GRF");
+  NumberCard(250, 235, "8.GRF");
+  NumberCard(370, 235, "9.GRF");
+  NumberCard(490, 235, "0.GRF");
+  SetVisualPage(1);
+
+  SetColor(15);
+  SetTextStyle(DefaultFont, 0, 1);
+  SetFillStyle(SolidFill, 0);
+  Bar(10, GetMaxY() - 45, GetMaxX() - 45, GetMaxY() - 15);
+  OutTextXY(20, GetMaxY() - 39, " (O) for ONE TWO BUCKLE MY SHOE  ");
+  OutTextXY(370, GetMaxY() - 39, " (Q) for MAIN MENU              ");
+  OutTextXY(20, GetMaxY() - 25, " (N) for NUMBER ONLY             ");
+  WaitForKey();
+}
+
+}  // namespace
+
+// "N" in the key loop starts a nested visit inside the current one, and every visit is left by
+// its own "Q". The visits are counted rather than called within each other, so that any number
+// of rebuilds costs no stack: a visit that ends hands control back to the key loop of the one
+// around it, which, as every visit does after the rhyme or a nested visit, leaves at once if a
+// keystroke is pending, so that a key typed during the rhyme ends every visit.
+void NumberBoard() {
+  unsigned long nestedVisits = 0;
+  BuildNumberBoard();
+  for (;;) {
+    ReadKeyIn(NumberKeySet);
+    if (MenuKey == 'N' || MenuKey == 'n') {
+      ++nestedVisits;
+      BuildNumberBoard();
+      continue;
+    }
+    if (MenuKey == 'Q' || MenuKey == 'q') {
+      if (nestedVisits == 0) return;
+      --nestedVisits;
+    } else {
+      CountingRhyme();
+    }
+    if (KeyPressed()) return;
+  }
+}

@@ -1,4 +1,38 @@
 #include "activities/activities.h"
+#include "activities/songs.h"
+#include "platform/platform.h"
+#include "shell/keys.h"
 
-// Not built yet: returns to the menu at once.
-void SingAlongCorner() {}
+namespace {
+
+constexpr std::string_view SongKeySet = "12345Qq";
+
+}  // namespace
+
+// A light-cyan box listing the five songs; each number key plays its song, Q leaves. The box's
+// outline takes the colour and line style the menu left (yellow, thin); the lines are drawn in
+// pixel value 0, which shows as the menu's blue background.
+void SingAlongCorner() {
+  ClearDevice();
+  SetFillStyle(SolidFill, 11);
+  Bar(20, 20, 360, 170);
+  Rectangle(20, 20, 360, 170);
+  SetColor(0);
+  OutTextXY(30, 40, " Press ( 1 )  skip to ma lou ");
+  OutTextXY(30, 60, " Press ( 2 )  Baa Baa Black Sheep");
+  OutTextXY(30, 80, " Press ( 3 )  Sesame Street ");
+  OutTextXY(30, 100, " Press ( 4 )  Mockingbird ");
+  OutTextXY(30, 120, " Press ( 5 )  Happy Birthday ");
+  OutTextXY(30, 140, " Press ( Q )  To Quit ");
+  for (;;) {
+    ReadKeyIn(SongKeySet);
+    switch (MenuKey) {
+      case '1': PlayTune(SkipToMyLouTune); break;
+      case '2': PlayTune(BlackSheepTune); break;
+      case '3': PlayTune(StreetSongTune); break;
+      case '4': PlayTune(MockingbirdTune); break;
+      case '5': PlayTune(BirthdayTune); break;
+      default: return;
+    }
+  }
+}

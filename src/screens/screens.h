@@ -4,3 +4,6 @@
 void InfoScreen();
 void OrderForm();
 void FarewellScreen();
+
+// The keystroke read as the answer to the order form's yes/no question.
+extern char AnswerKey;

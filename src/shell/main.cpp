@@ -1,6 +1,9 @@
 // abc-corner: the command line, then the program on the chosen machine.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -14,7 +17,8 @@ namespace {
 void Usage(std::FILE* out) {
   std::fputs(
       "Usage: abc-corner [--window] [--printer DEST]\n"
-      "       abc-corner --headless [--keys SCRIPT] [--shots DIR] [--trace FILE] [--printer DEST]\n"
+      "       abc-corner --headless [--keys SCRIPT] [--keys-file FILE] [--shots DIR] [--trace FILE]\n"
+      "                  [--printer DEST]\n"
       "\n"
       "A picture-and-sound learning program for a young child and a parent.\n"
       "Run it in the folder of its pictures (.GRF files).\n"
@@ -24,6 +28,7 @@ void Usage(std::FILE* out) {
       "                    cups:QUEUE, or a device or file path; also ABC_CORNER_PRINTER\n"
       "  --headless        run on the simulated machine, for tests\n"
       "  --keys SCRIPT     keystrokes for the simulated machine\n"
+      "  --keys-file FILE  more keystrokes, read from a file (after those of --keys)\n"
       "  --shots DIR       write the screen as PNG shots into DIR\n"
       "  --trace FILE      write speaker, keys, console and waits to FILE\n"
       "  --help, --version\n",
@@ -48,7 +53,17 @@ int main(int argc, char** argv) {
     if (arg == "--headless") {
       headless = true;
     } else if (arg == "--keys") {
-      headlessOptions.keys = value("--keys");
+      headlessOptions.keys = value("--keys") + " " + headlessOptions.keys;
+    } else if (arg == "--keys-file") {
+      std::string path = value("--keys-file");
+      std::ifstream in(path);
+      std::stringstream text;
+      text << in.rdbuf();
+      if (!in) {
+        std::fprintf(stderr, "abc-corner: cannot read the key script %s\n", path.c_str());
+        return 2;
+      }
+      headlessOptions.keys += " " + text.str();
     } else if (arg == "--shots") {
       headlessOptions.shotsDir = value("--shots");
     } else if (arg == "--trace") {
@@ -77,6 +92,8 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<platform::Machine> machine;
   if (headless) {
+    const char* resources = std::getenv("ABC_CORNER_TRACE_RESOURCES");
+    headlessOptions.traceResources = resources != nullptr && *resources != '\0' && *resources != '0';
     auto simulated = std::make_unique<platform::HeadlessMachine>();
     std::string error;
     if (!simulated->Start(headlessOptions, error)) {

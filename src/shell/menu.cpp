@@ -16,6 +16,8 @@ constexpr const char* MenuHotkeys[9] = {"    I", "    A", "    N", "    S", "   
                                         "    L", "    Q", "    P", "    X"};
 constexpr std::string_view MenuKeySet = "=ACILNPQSXacilnpqsx";
 
+}  // namespace
+
 void DrawMenu() {
   SetBkColor(1);
   ClearDevice();
@@ -32,8 +34,6 @@ void DrawMenu() {
   SetTextStyle(DefaultFont, 0, 1);
   for (int row = 0; row < 9; ++row) OutTextXY(180, 50 + 25 * row, MenuHotkeys[row]);
 }
-
-}  // namespace
 
 void MenuChime() {
   Sound(491);

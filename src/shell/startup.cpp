@@ -21,6 +21,8 @@ constexpr const char* NoticeLine = "Learning is fun together!";
   Halt(1);
 }
 
+}  // namespace
+
 void RegisterDriverChecked(const void* block) {
   if (RegisterBGIdriver(block) < 0) StartupFailure("Error registering driver: ", GraphResult());
 }
@@ -28,8 +30,6 @@ void RegisterDriverChecked(const void* block) {
 void RegisterFontChecked(const void* block) {
   if (RegisterBGIfont(block) < 0) StartupFailure(" Error registering font: ", GraphResult());
 }
-
-}  // namespace
 
 void StartGraphics() {
   GraphDriver = Detect;

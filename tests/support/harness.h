@@ -28,6 +28,9 @@ struct Run {
   std::string TraceText() const;
 };
 
+// Inside a test body "Run" names the test's own member function: use this name there.
+using RunResult = Run;
+
 // A fresh, empty folder for one test, removed at the end of the test program.
 std::filesystem::path ScratchFolder(const std::string& name);
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,6 +31,15 @@ int RuntimeErrorForErrno(int err) {
   }
 }
 
+int RuntimeErrorForOpen(const std::string& path, int err) {
+  auto slash = path.find_last_of('/');
+  if (err == ENOENT && slash != std::string::npos && slash != 0) {
+    struct stat folder;
+    if (stat(path.substr(0, slash).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) return PathNotFound;
+  }
+  return RuntimeErrorForErrno(err);
+}
+
 namespace {
 
 // The name of the entry in a folder that equals name without regard to case, or "".
@@ -53,18 +63,18 @@ std::string CaseInsensitiveMatch(const std::string& path) {
 }  // namespace
 }  // namespace platform
 
-void OpenForReading(ByteFile& file, const std::string& name, std::source_location where) {
+void OpenForReading(ByteFile& file, const std::string& name, platform::SourcePlace where) {
   int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
     std::string other = platform::CaseInsensitiveMatch(name);
     if (!other.empty()) fd = open(other.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && other.empty()) errno = ENOENT;
   }
-  if (fd < 0) platform::RunError(platform::RuntimeErrorForErrno(errno), where);
+  if (fd < 0) platform::RunError(platform::RuntimeErrorForOpen(name, errno), where);
   file.fd = fd;
 }
 
-void BlockRead(ByteFile& file, void* buffer, std::size_t count, std::source_location where) {
+void BlockRead(ByteFile& file, void* buffer, std::size_t count, platform::SourcePlace where) {
   auto* out = static_cast<unsigned char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
@@ -77,7 +87,7 @@ void BlockRead(ByteFile& file, void* buffer, std::size_t count, std::source_loca
   }
 }
 
-void CloseFile(ByteFile& file, std::source_location where) {
+void CloseFile(ByteFile& file, platform::SourcePlace where) {
   int fd = file.fd;
   file.fd = -1;
   if (fd < 0 || close(fd) != 0) platform::RunError(fd < 0 ? 103 : platform::RuntimeErrorForErrno(errno), where);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <source_location>
+#include "platform/services/runtime.h"
 #include <string>
 
 struct ByteFile {
@@ -13,13 +13,16 @@ struct ByteFile {
 // Opens an existing file for reading, record size 1 byte. A name is matched exactly first and
 // then without regard to case.
 void OpenForReading(ByteFile& file, const std::string& name,
-                    std::source_location where = std::source_location::current());
+                    platform::SourcePlace where = {});
 // Reads exactly count bytes; fewer is a failure (100).
 void BlockRead(ByteFile& file, void* buffer, std::size_t count,
-               std::source_location where = std::source_location::current());
-void CloseFile(ByteFile& file, std::source_location where = std::source_location::current());
+               platform::SourcePlace where = {});
+void CloseFile(ByteFile& file, platform::SourcePlace where = {});
 
 namespace platform {
 // How an operating system error number reads as a runtime error number.
 int RuntimeErrorForErrno(int err);
+// The same for a failed open of path: a name in a folder that does not exist is "path not
+// found" (3) rather than "file not found" (2).
+int RuntimeErrorForOpen(const std::string& path, int err);
 }  // namespace platform

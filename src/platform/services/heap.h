@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstddef>
-#include <source_location>
+#include "platform/services/runtime.h"
 
-void* GetMem(std::size_t size, std::source_location where = std::source_location::current());
+void* GetMem(std::size_t size, platform::SourcePlace where = {});
 void FreeMem(void* block, std::size_t size);
 
 namespace platform {

@@ -14,7 +14,7 @@ std::string destination = [] {
 }();
 std::unique_ptr<PrinterDevice> device;
 
-void Check(int error, std::source_location where) {
+void Check(int error, platform::SourcePlace where) {
   if (error != 0) RunError(error, where);
 }
 
@@ -26,7 +26,7 @@ bool PrinterIsOpen() { return device != nullptr; }
 
 }  // namespace platform
 
-void PrinterOpen(std::source_location where) {
+void PrinterOpen(platform::SourcePlace where) {
   using namespace platform;
   int error = 0;
   device.reset();
@@ -39,14 +39,14 @@ void PrinterOpen(std::source_location where) {
   if (device == nullptr) RunError(error != 0 ? error : GeneralFailure, where);
 }
 
-void PrinterWrite(std::string_view text, std::source_location where) {
+void PrinterWrite(std::string_view text, platform::SourcePlace where) {
   if (!platform::device) platform::RunError(103, where);  // file not open
   platform::Check(platform::device->Write(text), where);
 }
 
-void PrinterWriteLn(std::source_location where) { PrinterWrite("\r\n", where); }
+void PrinterWriteLn(platform::SourcePlace where) { PrinterWrite("\r\n", where); }
 
-void PrinterClose(std::source_location where) {
+void PrinterClose(platform::SourcePlace where) {
   if (!platform::device) platform::RunError(103, where);
   int error = platform::device->Close();
   platform::device.reset();

@@ -2,16 +2,16 @@
 // Every call is checked: a failure ends the run with the runtime error report.
 #pragma once
 
-#include <source_location>
+#include "platform/services/runtime.h"
 #include <string>
 #include <string_view>
 
-void PrinterOpen(std::source_location where = std::source_location::current());
+void PrinterOpen(platform::SourcePlace where = {});
 // Writes a string; it reaches the device before the call returns.
-void PrinterWrite(std::string_view text, std::source_location where = std::source_location::current());
+void PrinterWrite(std::string_view text, platform::SourcePlace where = {});
 // Writes a line end, CR LF.
-void PrinterWriteLn(std::source_location where = std::source_location::current());
-void PrinterClose(std::source_location where = std::source_location::current());
+void PrinterWriteLn(platform::SourcePlace where = {});
+void PrinterClose(platform::SourcePlace where = {});
 
 namespace platform {
 // "cups", "cups:QUEUE", or a path; from --printer or ABC_CORNER_PRINTER, "cups" by default.

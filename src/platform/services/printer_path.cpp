@@ -59,7 +59,7 @@ class PathPrinter final : public PrinterDevice {
 std::unique_ptr<PrinterDevice> OpenPathPrinter(const std::string& path, int& error) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    error = RuntimeErrorForErrno(errno);
+    error = RuntimeErrorForOpen(path, errno);
     return nullptr;
   }
   return std::make_unique<PathPrinter>(fd);

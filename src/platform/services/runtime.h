@@ -1,13 +1,19 @@
 // Ending the run: Halt, the runtime error report and its error numbers.
 #pragma once
 
-#include <source_location>
 #include <string>
 
 // Ends the process at once with this exit code.
 [[noreturn]] void Halt(int code);
 
 namespace platform {
+
+// Where in the source a checked operation was called from; filled in at the call.
+struct SourcePlace {
+  const char* file;
+  unsigned line;
+  constexpr SourcePlace(const char* f = __builtin_FILE(), unsigned l = __builtin_LINE()) : file(f), line(l) {}
+};
 
 // Runtime error numbers.
 enum RuntimeError : int {
@@ -31,6 +37,6 @@ std::string RuntimeErrorReport(int code, unsigned segment, unsigned offset);
 
 // Writes the report for a failure at the given place to standard output and ends the run
 // with the error number as exit status. Nothing is closed or restored first.
-[[noreturn]] void RunError(int code, std::source_location where = std::source_location::current());
+[[noreturn]] void RunError(int code, platform::SourcePlace where = {});
 
 }  // namespace platform

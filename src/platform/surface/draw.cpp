@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/surface/graph.h"
@@ -36,6 +37,11 @@ void FillSpan(int x1, int x2, int y) {
   const DrawingState& st = TheSurface().state;
   const uint8_t row = FillPatterns[st.fillPattern][y & 7];
   uint8_t* line = &TheSurface().pages[st.activePage][y * ScreenWidth];
+  if (x1 > x2) return;
+  if (row == 0xFF || row == 0) {  // solid and empty rows are one value across
+    std::memset(line + x1, row ? st.fillColor : 0, static_cast<std::size_t>(x2 - x1 + 1));
+    return;
+  }
   for (int x = x1; x <= x2; ++x)
     line[x] = (row & (0x80 >> (x & 7))) ? static_cast<uint8_t>(st.fillColor) : 0;
 }

@@ -122,7 +122,10 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
     platform::SetResult(grInvalidMode);
     return;
   }
+  // A successful start clears any code left unread from before (a font fallback, say), so
+  // that GraphResult reports the start itself.
   s.graphicsOn = true;
+  platform::SetResult(grOk);
   SetGraphMode(mode);
 }
 
@@ -260,3 +263,21 @@ void SetTextStyle(int font, int direction, int size) {
   st.font = DefaultFont;
   st.charSize = 1;
 }
+
+TextSettingsType GetTextSettings() {
+  const platform::DrawingState& st = TheSurface().state;
+  return {st.font, st.direction, st.charSize, 0, 2};
+}
+
+FillSettingsType GetFillSettings() {
+  const platform::DrawingState& st = TheSurface().state;
+  return {st.fillPattern, st.fillColor};
+}
+
+LineSettingsType GetLineSettings() {
+  const platform::DrawingState& st = TheSurface().state;
+  return {st.lineStyle, st.linePattern, st.thickness};
+}
+
+int GetX() { return TheSurface().state.cpX; }
+int GetY() { return TheSurface().state.cpY; }

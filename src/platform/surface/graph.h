@@ -47,6 +47,25 @@ struct PointType {
   int y;
 };
 
+struct TextSettingsType {
+  int font;
+  int direction;
+  int charSize;
+  int horiz;  // always left
+  int vert;   // always top
+};
+
+struct FillSettingsType {
+  int pattern;
+  int color;
+};
+
+struct LineSettingsType {
+  int lineStyle;
+  unsigned upattern;
+  int thickness;
+};
+
 // Start-up and modes.
 int RegisterBGIdriver(const void* block);
 int RegisterBGIfont(const void* block);
@@ -72,6 +91,11 @@ int GetBkColor();
 void SetFillStyle(int pattern, int color);
 void SetLineStyle(int style, unsigned pattern, int thickness);
 void SetTextStyle(int font, int direction, int size);
+TextSettingsType GetTextSettings();
+FillSettingsType GetFillSettings();
+LineSettingsType GetLineSettings();
+int GetX();
+int GetY();
 
 // Drawing.
 void ClearDevice();

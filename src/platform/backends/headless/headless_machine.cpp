@@ -1,18 +1,23 @@
 #include "platform/backends/headless/headless_machine.h"
 
+#include <dirent.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/backends/headless/png_writer.h"
+#include "platform/services/heap.h"
 #include "platform/services/keyboard.h"
+#include "platform/services/printer.h"
 
 namespace platform {
 
 bool HeadlessMachine::Start(const HeadlessOptions& options, std::string& error) {
   if (!ParseKeyScript(options.keys, tokens_, error)) return false;
   hasDisplay_ = options.hasDisplay;
+  traceResources_ = options.traceResources;
   shotsDir_ = options.shotsDir;
   if (!options.tracePath.empty()) {
     trace_ = std::fopen(options.tracePath.c_str(), "w");
@@ -85,8 +90,25 @@ void HeadlessMachine::SleepUntil(uint64_t t) {
   if (t > clock_) clock_ = t;
 }
 
+namespace {
+
+int OpenFiles() {
+  int n = -2;  // "." and ".."
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (readdir(dir) != nullptr) ++n;
+    closedir(dir);
+    --n;  // the folder being read
+  }
+  return n;
+}
+
+}  // namespace
+
 void HeadlessMachine::WaitForInput() {
   Trace(clock_, "wait");
+  if (traceResources_)
+    Trace(clock_, "resources heap " + std::to_string(HeapInUse()) + " files " + std::to_string(OpenFiles()) +
+                      " printer " + (PrinterIsOpen() ? "open" : "closed"));
   NumberedShot();
   // The program waits: the next token happens now, or at its own time if it is timed.
   for (;;) {
@@ -110,8 +132,8 @@ void HeadlessMachine::ConsoleWrote(std::string_view text, bool lineEnd) {
 }
 
 void HeadlessMachine::Ending(int status) {
-  Trace(clock_, "exit " + std::to_string(status));
   Shot("last.png");
+  Trace(clock_, "exit " + std::to_string(status));
   if (trace_ != nullptr) {
     std::fclose(trace_);
     trace_ = nullptr;
@@ -119,8 +141,8 @@ void HeadlessMachine::Ending(int status) {
 }
 
 void HeadlessMachine::StopRun() {
-  Trace(clock_, "stop");
   Shot("last.png");
+  Trace(clock_, "stop");
   if (trace_ != nullptr) {
     std::fclose(trace_);
     trace_ = nullptr;

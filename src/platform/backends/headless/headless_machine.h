@@ -16,6 +16,7 @@ struct HeadlessOptions {
   std::string shotsDir;   // where shots go; none when empty
   std::string tracePath;  // where the trace goes; none when empty
   bool hasDisplay = true;
+  bool traceResources = false;  // a "resources" line at every wait: heap in use, open files
 };
 
 class HeadlessMachine final : public Machine {
@@ -52,6 +53,7 @@ class HeadlessMachine final : public Machine {
   uint64_t lastTokenTime_ = 0;
   uint64_t clock_ = 0;
   bool hasDisplay_ = true;
+  bool traceResources_ = false;
   std::string shotsDir_;
   int shots_ = 0;
   std::FILE* trace_ = nullptr;

@@ -1,0 +1,62 @@
+// Any bytes as a picture file, drawn at any position, by both loaders. The first four bytes
+// give the position; the rest is the file, padded with zeros to the card's byte count so the
+// load reaches the drawing (a file cut short ends the run, which is tested elsewhere).
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "media/pictures.h"
+#include "platform/backends/headless/headless_machine.h"
+#include "platform/platform.h"
+
+namespace {
+
+int OpenDescriptors() {
+  int n = 0;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (readdir(dir) != nullptr) ++n;
+    closedir(dir);
+  }
+  return n;
+}
+
+void Start() {
+  static platform::HeadlessMachine machine;
+  std::string error;
+  machine.Start({}, error);
+  platform::SetMachine(&machine);
+  RegisterBGIdriver(EgaVgaDriverBlock);
+  int16_t driver = Detect, mode = 0;
+  InitGraph(driver, mode, "");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool started = false;
+  static int descriptors = 0;
+  if (!started) {
+    Start();
+    descriptors = OpenDescriptors();
+    started = true;
+  }
+  if (size < 4) return 0;
+  PicX = static_cast<int16_t>(data[0] | data[1] << 8);
+  PicY = static_cast<int16_t>(data[2] | data[3] << 8);
+  std::vector<uint8_t> file(data + 4, data + size);
+  if (file.size() < 3046) file.resize(3046, 0);
+  std::FILE* out = std::fopen("fuzz.GRF", "wb");
+  if (out == nullptr) std::abort();
+  std::fwrite(file.data(), 1, file.size(), out);
+  std::fclose(out);
+  SetActivePage(data[0] & 1);
+  LoadCardPicture("fuzz.GRF");
+  LoadIconPicture("FUZZ.grf");
+  if (platform::HeapInUse() != 0) std::abort();        // every block given back
+  if (OpenDescriptors() != descriptors) std::abort();  // every file closed
+  return 0;
+}

@@ -1,0 +1,10 @@
+#!/bin/sh
+# Runs a fuzz target for FUZZ_SECONDS (20 by default) from a seed corpus.
+#   run_fuzzer.sh TARGET SEED_FOLDER WORK_FOLDER
+set -eu
+target=$1 seeds=$2 work=$3
+rm -rf "$work"
+mkdir -p "$work/corpus"
+cp -r "$seeds"/. "$work/corpus/" 2>/dev/null || true
+cd "$work"
+exec "$target" -max_total_time="${FUZZ_SECONDS:-20}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 corpus

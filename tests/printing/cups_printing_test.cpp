@@ -1,0 +1,173 @@
+// The order form printed through libcups to a real scheduler of the test's own: the job's
+// document in the spool is the form, byte for byte; queues that cannot print give 152.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "platform/platform.h"
+#include "printing/form_check.h"
+#include "printing/private_scheduler.h"
+#include "screens/screens.h"
+#include "shell/startup.h"
+#include "support/harness.h"
+#include "support/recording_machine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Lpadmin = "/usr/sbin/lpadmin";
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class CupsPrinting : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(scheduler.Start(error)) << error;
+  }
+
+  void Admin(const std::vector<std::string>& argv) {
+    ::Run done = scheduler.Tool(argv);
+    ASSERT_EQ(done.status, 0) << argv[0] << ": " << done.output << done.errors;
+  }
+  void AddQueue(const std::string& name) {
+    Admin({Lpadmin, "-p", name, "-v", "file:///dev/null", "-m", "raw", "-E"});
+  }
+  ::Run PrintForm(const std::string& keys, const std::vector<std::string>& args = {}) {
+    return RunHeadless(keys, ScratchFolder("cups"), args, scheduler.Environment());
+  }
+  std::string Jobs(const std::string& queue) {
+    return scheduler.Tool({"/usr/bin/lpstat", "-W", "all", "-o", queue}).output;
+  }
+
+  PrivateScheduler scheduler;
+};
+
+TEST_F(CupsPrinting, TheDefaultQueueGetsTheFormAsOneJob) {
+  AddQueue("Office");
+  Admin({Lpadmin, "-d", "Office"});
+  auto run = PrintForm("p y");  // no setting: the default queue of the system's CUPS
+  ASSERT_EQ(run.status, 0) << run.output << run.TraceText() << scheduler.ErrorLog();
+  EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(1))), "");
+  EXPECT_NE(Jobs("Office").find("Office-1"), std::string::npos) << Jobs("Office");
+  EXPECT_FALSE(fs::exists(scheduler.SpoolFile(2)));
+}
+
+TEST_F(CupsPrinting, ANamedQueueGetsTheFormInsteadOfTheDefault) {
+  AddQueue("Office");
+  AddQueue("Kitchen");
+  Admin({Lpadmin, "-d", "Office"});
+  auto run = PrintForm("p y p Y", {"--printer", "cups:Kitchen"});
+  ASSERT_EQ(run.status, 0) << run.output << scheduler.ErrorLog();
+  EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(1))), "");
+  EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(2))), "");
+  std::string kitchen = Jobs("Kitchen");
+  EXPECT_NE(kitchen.find("Kitchen-1"), std::string::npos) << kitchen;
+  EXPECT_NE(kitchen.find("Kitchen-2"), std::string::npos) << kitchen;
+  EXPECT_EQ(Jobs("Office").find("Office-"), std::string::npos);
+}
+
+TEST_F(CupsPrinting, AnsweringNoContactsNoQueue) {
+  AddQueue("Office");
+  Admin({Lpadmin, "-d", "Office"});
+  auto run = PrintForm("p n p <Esc>");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_FALSE(fs::exists(scheduler.SpoolFile(1)));
+  EXPECT_EQ(Jobs("Office").find("Office-"), std::string::npos);
+}
+
+struct NotReady {
+  const char* name;
+  std::vector<std::vector<std::string>> setup;  // after the queue Office has been added
+  const char* destination;                       // nullptr: the default queue
+};
+
+void PrintTo(const NotReady& n, std::ostream* out) { *out << n.name; }
+
+class CupsNotReady : public CupsPrinting, public testing::WithParamInterface<NotReady> {};
+
+TEST_P(CupsNotReady, EndsTheRunWith152WhenTheFormIsPrinted) {
+  AddQueue("Office");
+  for (const auto& command : GetParam().setup) Admin(command);
+  std::vector<std::string> args;
+  if (GetParam().destination != nullptr) args = {"--printer", GetParam().destination};
+  auto run = PrintForm("p y", args);
+  EXPECT_EQ(run.status, 152) << run.output << run.TraceText();
+  EXPECT_TRUE(std::regex_search(run.output, std::regex("Runtime error 152 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+      << run.output;
+  EXPECT_FALSE(fs::exists(scheduler.SpoolFile(1)));
+  // The same queue answered no: nothing is sent and the menu comes back.
+  run = PrintForm("p n", args);
+  EXPECT_EQ(run.status, 0) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queues, CupsNotReady,
+    testing::Values(
+        NotReady{"Stopped", {{Lpadmin, "-d", "Office"}, {"/usr/sbin/cupsdisable", "Office"}}, nullptr},
+        NotReady{"Rejecting", {{Lpadmin, "-d", "Office"}, {"/usr/sbin/cupsreject", "Office"}}, nullptr},
+        NotReady{"StoppedByName", {{"/usr/sbin/cupsdisable", "Office"}}, "cups:Office"},
+        NotReady{"NoDefaultQueue", {}, nullptr},
+        NotReady{"NoSuchQueue", {{Lpadmin, "-d", "Office"}}, "cups:Attic"}),
+    [](const testing::TestParamInfo<NotReady>& param) { return std::string(param.param.name); });
+
+int OpenDescriptors() {
+  int n = 0;
+  if (DIR* dir = opendir("/proc/self/fd")) {
+    while (readdir(dir) != nullptr) ++n;
+    closedir(dir);
+  }
+  return n;
+}
+
+TEST_F(CupsPrinting, ManyPrintedVisitsUseNoMoreMemoryOrFilesThanOne) {
+  AddQueue("Office");
+  Admin({Lpadmin, "-d", "Office"});
+  for (const std::string& setting : scheduler.Environment()) {
+    auto equals = setting.find('=');
+    if (equals == std::string::npos)
+      unsetenv(setting.c_str());
+    else
+      setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
+  }
+  platform::SetPrinterDestination("cups");
+  RecordingMachine& machine = StartRecordingMachine();
+  StartGraphics();
+  auto visit = [&](char answer) {
+    machine.typed.push_back({static_cast<uint8_t>(answer), 0});
+    OrderForm();
+    machine.console.clear();
+    machine.modes.clear();
+  };
+  // libcups fills caches of its own during its first few dozen jobs (here they settle after
+  // about thirty), and how much of them it uses depends a little on the scheduler's timing. So
+  // after those, 200 more visits (100 printed) may grow the heap by a few hundred bytes, but
+  // not by the smallest amount a visit could keep (4 KB here is 40 bytes a visit), and must
+  // not keep a single descriptor.
+  for (int i = 0; i < 80; ++i) visit(i % 2 == 0 ? 'y' : 'n');
+  machine.console.shrink_to_fit();
+  machine.modes.shrink_to_fit();
+  const int descriptors = OpenDescriptors();
+  const std::size_t heap = mallinfo2().uordblks;
+  for (int i = 0; i < 200; ++i) visit(i % 2 == 0 ? 'y' : 'n');
+  machine.console.shrink_to_fit();
+  machine.modes.shrink_to_fit();
+  EXPECT_EQ(OpenDescriptors(), descriptors);
+  EXPECT_LE(mallinfo2().uordblks, heap + 4096);
+  EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(140))), "");
+  EXPECT_FALSE(fs::exists(scheduler.SpoolFile(141)));
+}
+
+}  // namespace

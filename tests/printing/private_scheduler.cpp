@@ -1,0 +1,176 @@
+#include "printing/private_scheduler.h"
+
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Cupsd = "/usr/sbin/cupsd";
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path);
+  out << text;
+}
+
+bool Answers(const fs::path& socketPath) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return connected;
+}
+
+// Waits for the child to end, at most ms milliseconds; true when it has ended and was reaped.
+bool AwaitExit(pid_t pid, int ms) {
+  int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (pidfd >= 0) {
+    pollfd ready{pidfd, POLLIN, 0};
+    poll(&ready, 1, ms);
+    close(pidfd);
+  }
+  int status = 0;
+  return waitpid(pid, &status, WNOHANG) == pid;
+}
+
+}  // namespace
+
+bool PrivateScheduler::Start(std::string& error) {
+  if (access(Cupsd, X_OK) != 0) {
+    error = std::string(Cupsd) + " is missing: install Debian's cups package (make test does)";
+    return false;
+  }
+  // A short path of its own: a domain socket's path is limited to 107 characters, and the
+  // scheduler's helpers (user lp) must be able to reach the spool.
+  char pattern[] = "/tmp/abc-cups-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) {
+    error = "mkdtemp failed";
+    return false;
+  }
+  root_ = pattern;
+  fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+  for (const char* folder : {"etc", "spool", "spool/tmp", "cache", "state", "log"})
+    fs::create_directories(root_ / folder);
+  const std::string r = root_.string();
+
+  std::string files = "ServerRoot " + r + "/etc\nRequestRoot " + r + "/spool\nTempDir " + r +
+                      "/spool/tmp\nCacheDir " + r + "/cache\nStateDir " + r +
+                      "/state\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nAccessLog " + r +
+                      "/log/access_log\nErrorLog " + r + "/log/error_log\nPageLog " + r +
+                      "/log/page_log\nPrintcap " + r + "/state/printcap\nSandboxing Relaxed\n";
+  if (getuid() == 0) {
+    files += "SystemGroup root\n";
+  } else {
+    // Not root: the scheduler runs as this user, who is also its administrator.
+    const passwd* user = getpwuid(getuid());
+    const group* grp = getgrgid(getgid());
+    if (user == nullptr || grp == nullptr) {
+      error = "cannot name the current user and group";
+      return false;
+    }
+    files += std::string("User ") + user->pw_name + "\nGroup " + grp->gr_name + "\nSystemGroup " +
+             grp->gr_name + "\n";
+  }
+  WriteFile(root_ / "etc/cups-files.conf", files);
+  WriteFile(root_ / "etc/cupsd.conf",
+            "Listen " + r + "/cups.sock\n"
+            "LogLevel debug\n"
+            "Browsing Off\n"
+            "WebInterface No\n"
+            "PreserveJobFiles Yes\n"
+            "PreserveJobHistory Yes\n"
+            "DefaultAuthType None\n"
+            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+
+  pid_t pid = fork();
+  if (pid < 0) {
+    error = "fork failed";
+    return false;
+  }
+  if (pid == 0) {
+    std::string log = r + "/log/cupsd_output";
+    if (std::freopen(log.c_str(), "w", stdout) == nullptr ||
+        std::freopen(log.c_str(), "a", stderr) == nullptr)
+      _exit(126);
+    std::string conf = r + "/etc/cupsd.conf", filesConf = r + "/etc/cups-files.conf";
+    execl(Cupsd, Cupsd, "-f", "-c", conf.c_str(), "-s", filesConf.c_str(), nullptr);
+    _exit(127);
+  }
+  pid_ = pid;
+
+  // Bounded wait for the socket to take connections, watching that cupsd is still there.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Answers(root_ / "cups.sock")) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      error = "cupsd ended at start:\n" + ErrorLog();
+      return false;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      error = "cupsd did not answer within 10 seconds:\n" + ErrorLog();
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+PrivateScheduler::~PrivateScheduler() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    if (!AwaitExit(pid_, 10000)) {
+      kill(pid_, SIGKILL);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+    }
+  }
+  std::error_code ec;
+  if (!root_.empty() && std::getenv("ABC_KEEP_TEST_FILES") == nullptr) fs::remove_all(root_, ec);
+}
+
+std::vector<std::string> PrivateScheduler::Environment() const {
+  // HOME keeps the user's own lpoptions out; LPDEST and PRINTER are unset (a name without "=").
+  return {"CUPS_SERVER=" + (root_ / "cups.sock").string(), "HOME=" + root_.string(), "LPDEST",
+          "PRINTER", "ABC_CORNER_PRINTER"};
+}
+
+Run PrivateScheduler::Tool(const std::vector<std::string>& argv) const {
+  return RunCommand(argv, root_, Environment());
+}
+
+fs::path PrivateScheduler::SpoolFile(int job) const {
+  char name[32];
+  std::snprintf(name, sizeof name, "d%05d-001", job);
+  return root_ / "spool" / name;
+}
+
+std::string PrivateScheduler::ErrorLog() const {
+  std::ifstream in(root_ / "log/error_log");
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::ifstream out(root_ / "log/cupsd_output");
+  text << out.rdbuf();
+  return text.str();
+}

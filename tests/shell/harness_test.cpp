@@ -1,0 +1,75 @@
+// The headless harness itself: shots, the trace, timed keys and the stop.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/harness.h"
+
+namespace {
+
+TEST(Harness, StopsWhenTheScriptIsUsedUp) {
+  RunResult run = RunHeadless("q", ScratchFolder("stop"));
+  EXPECT_EQ(run.status, 0);
+  ASSERT_FALSE(run.trace.empty());
+  EXPECT_EQ(run.trace.back().what, "stop");
+  EXPECT_TRUE(std::filesystem::exists(run.shots / "0002.png"));
+  EXPECT_TRUE(std::filesystem::exists(run.shots / "last.png"));
+  EXPECT_TRUE(run.Shot("last.png").pixels == run.Shot("0002.png").pixels);
+}
+
+TEST(Harness, ShotsAndWaitsAreNumberedTogether) {
+  RunResult run = RunHeadless("+10 <Shot> q <Shot> =", ScratchFolder("numbering"));
+  std::vector<std::string> names;
+  for (const TraceEvent& e : run.Events("shot ")) names.push_back(e.what.substr(5));
+  EXPECT_EQ(names, (std::vector<std::string>{"0001.png", "0002.png", "0003.png", "0004.png", "last.png"}));
+  EXPECT_EQ(run.Events("shot 0001.png")[0].time, 10u) << "the timed shot during the splash";
+}
+
+TEST(Harness, TimedKeysCountFromThePreviousToken) {
+  RunResult run = RunHeadless("q +1000 q +5 =", ScratchFolder("timed"));
+  auto keys = run.Events("key");
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0].time, 2040u) << "typed at the first wait, after the splash and one chime";
+  EXPECT_EQ(keys[1].time, 3040u);
+  EXPECT_EQ(keys[2].time, 3045u);
+  EXPECT_EQ(keys[2].what, "key 61");
+}
+
+TEST(Harness, ExtendedKeysAreTracedWithBothCodes) {
+  RunResult run = RunHeadless("<F3>", ScratchFolder("ext"));
+  ASSERT_EQ(run.Events("key").size(), 1u);
+  EXPECT_EQ(run.Events("key")[0].what, "key 0 61");
+}
+
+TEST(Harness, TheLastShotAfterTheExitIsTheTextScreen) {
+  RunResult run = RunHeadless("=", ScratchFolder("text-shot"));
+  PngImage last = run.Shot("last.png");
+  for (const Rgb8& p : last.pixels) ASSERT_EQ(p, (Rgb8{0, 0, 0}));
+}
+
+TEST(Harness, ABadScriptIsRefusedBeforeTheRun) {
+  RunResult run = RunHeadless("<Nonsense>", ScratchFolder("bad-script"));
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.errors.find("<Nonsense>"), std::string::npos);
+  EXPECT_TRUE(run.trace.empty());
+}
+
+TEST(Harness, KeysFromAFileFollowThoseOfTheCommandLine) {
+  std::filesystem::path dir = ScratchFolder("keys-file");
+  std::ofstream(dir / "keys.txt") << "q\nq <PgDn>\n=\n";
+  RunResult run = RunCommand({ABC_CORNER_EXE, "--headless", "--keys", "q", "--keys-file", (dir / "keys.txt").string(),
+                              "--trace", (dir / "trace.txt").string()},
+                             dir);
+  EXPECT_EQ(run.status, 0);
+  std::ifstream trace(dir / "trace.txt");
+  std::string line;
+  int chimes = 0;
+  while (std::getline(trace, line)) chimes += line.ends_with("sound 516");
+  EXPECT_EQ(chimes, 5) << "the first pass and one for each of q, q, q and PgDn";
+  RunResult missing = RunCommand({ABC_CORNER_EXE, "--headless", "--keys-file", (dir / "none.txt").string()}, dir);
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.errors.find("none.txt"), std::string::npos);
+}
+
+}  // namespace

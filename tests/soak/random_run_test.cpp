@@ -1,0 +1,140 @@
+// Long runs of random keystrokes through every screen: the program only ever ends through one
+// of its exits, holds no more memory or files at the end than at the start, and the menu can
+// always be reached again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <atomic>
+#include <fstream>
+#include <set>
+#include <thread>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/harness.h"
+
+namespace {
+
+// Keys the screens listen for, typed often; anything else now and then.
+const std::vector<std::string> ScreenKeys = {
+    "i", "a", "n", "s", "c", "l", "p", "q", "Q", "A", "N", "S", "C", "L", "I", "P", "o", "O",
+    "1", "2", "3", "4", "5", "y", "Y", "q", "q", "s", "o", "a", "n"};
+const std::vector<std::string> OtherKeys = {
+    "<Esc>", "<Enter>", "<Space>", "<Tab>", "<Backspace>", "<F1>", "<F7>", "<F10>", "<F12>",
+    "<Shift+F1>", "<Ctrl+F2>", "<Alt+F3>", "<Home>", "<End>", "<Up>", "<Down>", "<Left>", "<Right>",
+    "<PgUp>", "<PgDn>", "<Ins>", "<Del>", "<Alt+A>", "<Alt+Q>", "<Alt+2>", "<Ctrl+A>", "<Ctrl+Z>",
+    "z", "b", "7", "0", "!", "+", "-", "~", "Z"};
+// Keys that end the run from the menu, typed rarely so runs are long.
+const std::vector<std::string> EndingKeys = {"x", "X", "=", "<F3>", "<Shift+F5>", "<Alt+1>"};
+
+struct Script {
+  std::string keys;
+  bool mayBreak = false;
+};
+
+// A random script; its tail of Q's and "=" leads back to the menu from any nesting and out.
+Script RandomScript(unsigned seed, int length) {
+  std::mt19937 random(seed);
+  auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+  Script script;
+  int rebuilds = 0;
+  for (int i = 0; i < length; ++i) {
+    if (random() % 4 == 0) script.keys += "+" + std::to_string(random() % 6000 + 1) + " ";
+    unsigned roll = static_cast<unsigned>(random() % 1000);
+    std::string key = roll < 2 ? pick(EndingKeys) : roll < 3 ? "<Ctrl+Break>" : roll < 850 ? pick(ScreenKeys) : pick(OtherKeys);
+    if (key == "<Ctrl+Break>") script.mayBreak = true;
+    if (key == "a" || key == "A" || key == "n" || key == "N" || key == "<F7>") ++rebuilds;
+    script.keys += key + " ";
+  }
+  for (int i = 0; i < rebuilds + 10; ++i) script.keys += "q ";
+  script.keys += "=";
+  return script;
+}
+
+struct Outcome {
+  unsigned seed;
+  RunResult run;
+  bool mayBreak;
+};
+
+// One run of a random script, recording only the trace (shots would cost more than the run).
+Outcome RunSeed(unsigned seed) {
+  Script script = RandomScript(seed, 900);
+  std::filesystem::path dir = ScratchFolder("random-run");
+  std::ofstream(dir / "keys.txt") << script.keys;
+  RunResult run = RunCommand({ABC_CORNER_EXE, "--headless", "--keys-file", (dir / "keys.txt").string(), "--trace",
+                              (dir / "trace.txt").string(), "--printer", (dir / "prn.txt").string()},
+                             PicturesFolder(), {"ABC_CORNER_TRACE_RESOURCES=1"});
+  std::ifstream lines(dir / "trace.txt");
+  std::string line;
+  while (std::getline(lines, line)) {
+    auto space = line.find(' ');
+    if (space != std::string::npos) run.trace.push_back({std::stoull(line.substr(0, space)), line.substr(space + 1)});
+  }
+  return {seed, std::move(run), script.mayBreak};
+}
+
+void CheckOutcome(const Outcome& o) {
+  const RunResult& run = o.run;
+  SCOPED_TRACE("seed " + std::to_string(o.seed));
+  ASSERT_FALSE(run.trace.empty());
+  const std::string last = run.trace.back().what;
+  EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
+  if (run.status == 255) {
+    EXPECT_TRUE(o.mayBreak);
+    EXPECT_EQ(last, "exit 255");
+    EXPECT_TRUE(run.output.size() >= 4 && run.output.substr(run.output.size() - 4) == "^C\r\n");
+  } else {
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(last, "exit 0") << "the menu was not reached again: the script ran out";
+  }
+  // At every wait no heap is held and the same files are open as at the first, but for the
+  // printer while the order form asks its question.
+  const std::regex line("resources heap ([0-9]+) files ([0-9]+) printer (open|closed)");
+  int baseFiles = -1;
+  for (const TraceEvent& e : run.Events("resources")) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(e.what, m, line)) << e.what;
+    EXPECT_EQ(m[1], "0") << "heap held at " << e.time;
+    int files = std::stoi(m[2]) - (m[3] == "open" ? 1 : 0);
+    if (baseFiles < 0) baseFiles = files;
+    ASSERT_EQ(files, baseFiles) << "at " << e.time;
+  }
+  EXPECT_GE(baseFiles, 0) << "no wait recorded its resources";
+}
+
+// Many seeds at once, as many at a time as there are processors; together they cover at least
+// two hours of program time and every screen.
+TEST(RandomRun, EveryRunEndsThroughAnExitWithFlatResources) {
+  constexpr unsigned Seeds = 200;
+  const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
+  std::vector<Outcome> outcomes(Seeds);
+  std::atomic<unsigned> next{0};
+  std::vector<std::thread> pool;
+  for (unsigned w = 0; w < workers; ++w)
+    pool.emplace_back([&] {
+      for (unsigned i; (i = next++) < Seeds;) outcomes[i] = RunSeed(i + 1);
+    });
+  for (std::thread& t : pool) t.join();
+
+  uint64_t programTime = 0;
+  std::set<std::string> screens;
+  for (const Outcome& o : outcomes) {
+    CheckOutcome(o);
+    if (!o.run.trace.empty()) programTime += o.run.trace.back().time;
+    for (const TraceEvent& e : o.run.trace) {
+      if (e.what == "sound 210") screens.insert("the ABC song");
+      if (e.what == "sound 1000") screens.insert("the colours lesson's chirp");
+      if (e.what == "console \"You have version 1.0\"") screens.insert("the order form");
+      if (e.what == "sound 648") screens.insert("a song or the farewell");
+    }
+  }
+  EXPECT_GE(programTime, 2u * 3600 * 1000) << "program time covered, in ms";
+  std::printf("%u runs, %llu ms of program time\n", Seeds, static_cast<unsigned long long>(programTime));
+  EXPECT_EQ(screens.size(), 4u);
+}
+
+}  // namespace

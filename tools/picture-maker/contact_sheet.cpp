@@ -1,0 +1,86 @@
+// The contact sheet: the two boards as the cards lie on them, then every picture twice its
+// size with its file name, on grey so that each picture's own rectangle shows.
+#include <map>
+
+#include "artist.h"
+#include "palette.h"
+#include "png_file.h"
+#include "shapes.h"
+
+using namespace picture_kit;
+
+namespace {
+
+void Blit(IndexedImage& sheet, const IndexedImage& picture, int x, int y, int zoom = 1) {
+  for (int j = 0; j < picture.height * zoom; ++j)
+    for (int i = 0; i < picture.width * zoom; ++i) sheet.Set(x + i, y + j, picture.At(i / zoom, j / zoom));
+}
+
+// Bar from corner to corner, both included, as the board draws it.
+void Bar(IndexedImage& sheet, int x0, int y0, int x1, int y1, uint8_t colour) {
+  FillRect(sheet, x0, y0, x1 - x0 + 1, y1 - y0 + 1, colour);
+}
+
+struct Boards {
+  IndexedImage& sheet;
+  const std::map<std::string, const Picture*>& byName;
+  Artist& artist;
+
+  void Card(const std::string& name, int x, int y, int ox, int oy) { Blit(sheet, byName.at(name)->image, ox + x, oy + y); }
+
+  // The ABC board once built: the cards in their order, the strip, its line, icons, prompts.
+  void Abc(int ox, int oy) {
+    Bar(sheet, ox, oy, ox + 639, oy + 349, Black);
+    const char* names[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
+                           "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "usaflag", "cir", "sqr", "tri"};
+    for (int k = 0; k < 30; ++k) Card(std::string(names[k]) + ".GRF", 10 + 100 * (k % 6), 10 + 55 * (k / 6), ox, oy);
+    Bar(sheet, ox, oy + 279, ox + 639, oy + 349, Black);
+    Bar(sheet, ox, oy + 289, ox + 639, oy + 291, Yellow);
+    Card("s1.GRF", 100, 300, ox, oy);
+    Card("q1.GRF", 400, 300, ox, oy);
+    artist.PutLabel(sheet, "Press ( S ) for ABC's", ox + 140, oy + 312, White);
+    artist.PutLabel(sheet, "Press ( Q ) To Quit", ox + 440, oy + 312, White);
+  }
+
+  // The number board after the counting rhyme: panels, number cards, prompt strip, the rhyme's
+  // cards and its lyric strip.
+  void Numbers(int ox, int oy) {
+    Bar(sheet, ox, oy, ox + 639, oy + 349, Black);
+    const uint8_t upper[] = {LightRed, Green, Cyan, LightCyan, Magenta};
+    const uint8_t lower[] = {Magenta, LightGray, DarkGray, LightBlue, LightGreen};
+    for (int i = 0; i < 5; ++i) Bar(sheet, ox + 120 * i, oy, ox + 120 * (i + 1), oy + 174, upper[i]);
+    for (int i = 0; i < 5; ++i) Bar(sheet, ox + 120 * i, oy + 174, ox + 120 * (i + 1), oy + 349, lower[i]);
+    for (int i = 0; i < 5; ++i) Card(std::to_string(i + 1) + ".GRF", 10 + 120 * i, 60, ox, oy);
+    for (int i = 0; i < 5; ++i) Card(std::to_string((i + 6) % 10) + ".GRF", 10 + 120 * i, 235, ox, oy);
+    Bar(sheet, ox + 10, oy + 304, ox + 594, oy + 334, Black);
+    artist.PutLabel(sheet, "(O) for ONE TWO BUCKLE MY SHOE", ox + 28, oy + 307, White);
+    const char* rhyme[] = {"shoe", "door", "stiks", "pkup", "face"};
+    for (int i = 0; i < 5; ++i) {
+      Card(std::string(rhyme[i]) + ".GRF", 10 + 120 * i, 129, ox, oy);
+      Bar(sheet, ox + 80, oy + 204, ox + 559, oy + 224, Black);
+    }
+    artist.PutLabel(sheet, "NINE - TEN, LET'S DO IT AGAIN", ox + 173, oy + 207, White);
+  }
+};
+
+}  // namespace
+
+void WriteContactSheet(const std::string& path, const std::vector<Picture>& pictures, Artist& artist) {
+  constexpr int Columns = 6, CellWidth = 210, CellHeight = 176, Zoom = 2;
+  const int rows = (static_cast<int>(pictures.size()) + Columns - 1) / Columns;
+  IndexedImage sheet(20 + 2 * 660, 20 + 370 + rows * CellHeight, DarkGray);
+
+  std::map<std::string, const Picture*> byName;
+  for (const Picture& picture : pictures) byName[picture.fileName] = &picture;
+  Boards boards{sheet, byName, artist};
+  boards.Abc(20, 20);
+  boards.Numbers(680, 20);
+
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const int x = 20 + static_cast<int>(i % Columns) * CellWidth;
+    const int y = 390 + static_cast<int>(i / Columns) * CellHeight;
+    artist.PutLabel(sheet, pictures[i].fileName, x, y, White);
+    Blit(sheet, pictures[i].image, x, y + 16, Zoom);
+  }
+  WritePng(path, sheet);
+}

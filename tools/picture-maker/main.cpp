@@ -1,0 +1,39 @@
+// picture-maker EMOJI_FONT LETTER_FONT PICTURES_DIR CONTACT_SHEET
+// Draws the program's 47 pictures and writes each as the GRF file the program opens, padded to
+// the byte count the program reads, and a contact sheet PNG of them all.
+#include <fstream>
+#include <iostream>
+
+#include "artist.h"
+#include "grf.h"
+
+namespace {
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::cerr << "usage: picture-maker EMOJI_FONT LETTER_FONT PICTURES_DIR CONTACT_SHEET\n";
+    return 2;
+  }
+  try {
+    Artist artist(argv[1], argv[2]);
+    std::vector<Picture> pictures;
+    for (auto make : {MakeAbcCards, MakeIcons, MakeNumberCards, MakeRhymeCards})
+      for (Picture& picture : make(artist)) pictures.push_back(std::move(picture));
+    for (const Picture& picture : pictures)
+      WriteFile(std::string(argv[3]) + "/" + picture.fileName, picture_kit::EncodeGrf(picture.image, picture.fileSize));
+    WriteContactSheet(argv[4], pictures, artist);
+  } catch (const std::exception& e) {
+    std::cerr << "picture-maker: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
