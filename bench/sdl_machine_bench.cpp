@@ -1,7 +1,8 @@
-// The real machine, measured on a desktop of its own (Xvfb), each against its limit:
-//   presenting a frame   against a plain copy of the page (and the 60 Hz frame time)
-//   idle at the menu     against 1% of a core
-//   tune note timing     against one sample of the recorded audio
+// The real machine, measured on a desktop of its own (Xvfb), each against its limit in the
+// same run:
+//   presenting a frame              against a plain copy of the page
+//   processor time idle at the menu against 1% of the time waited
+//   worst timing error of tune notes in the recorded audio  against one sample
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "audio_analysis.h"
+#include "ratio_report.h"
 #include "media/tune.h"
 #include "platform/backends/sdl/sdl_machine.h"
 #include "platform/platform.h"
@@ -61,32 +63,20 @@ platform::SdlMachine& StartMachine(const std::string& audioDriver, const std::st
 
 void PresentFrame(benchmark::State& state) {
   platform::SdlMachine& machine = StartMachine("dummy");
-  int64_t frames = 0;
-  const auto begin = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    machine.PresentNow();
-    ++frames;
-  }
-  const double presentUs =
-      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count() / static_cast<double>(frames);
+  for (auto _ : state) machine.PresentNow();
   machine.Ending(0);
-
-  // The limit beside it: a plain copy of the page, timed now.
-  std::vector<uint32_t> page(platform::ScreenWidth * platform::ScreenHeight, 0x0000AA), copy(page.size());
-  const int copies = 2000;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < copies; ++i) {
-    page[static_cast<std::size_t>(i)] = static_cast<uint32_t>(i);
-    std::copy(page.begin(), page.end(), copy.begin());
-    benchmark::DoNotOptimize(copy.data());
-  }
-  const double copyUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / copies;
-  state.counters["present_us"] = presentUs;
-  state.counters["page_copy_us"] = copyUs;
-  state.counters["present_per_copy"] = presentUs / copyUs;
-  state.counters["frame_limit_us"] = 1e6 / 60;
 }
 BENCHMARK(PresentFrame)->Unit(benchmark::kMicrosecond);
+
+void PlainCopyOfThePage(benchmark::State& state) {
+  std::vector<uint32_t> page(platform::ScreenWidth * platform::ScreenHeight, 0x0000AA), copy(page.size());
+  for (auto _ : state) {
+    std::copy(page.begin(), page.end(), copy.begin());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(PlainCopyOfThePage)->Unit(benchmark::kMicrosecond);
 
 double CpuSeconds(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -101,6 +91,8 @@ double CpuSeconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+constexpr auto IdleWait = 10s;
+
 void IdleAtTheMenu(benchmark::State& state) {
   // The program itself, waiting at its menu for a key.
   const auto folder = ScratchFolder("idle");
@@ -108,20 +100,26 @@ void IdleAtTheMenu(benchmark::State& state) {
                          EnvironmentWith({"DISPLAY=" + Desktop().Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}));
   WaitUntil([&] { return Desktop().FindWindow("abc-corner").has_value(); }, 60s);
   std::this_thread::sleep_for(3s);  // the splash and the first chime are over
-  double percent = 0;
+  // Its time is the processor time the program used while it waited.
   for (auto _ : state) {
     const double before = CpuSeconds(program.Pid());
     const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(5s);
+    std::this_thread::sleep_for(IdleWait);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    percent = 100 * (CpuSeconds(program.Pid()) - before) / wall;
+    const double used = CpuSeconds(program.Pid()) - before;
+    state.SetIterationTime(used);
+    state.counters["cpu_percent"] = 100 * used / wall;
   }
-  state.counters["cpu_percent"] = percent;
-  state.counters["cpu_limit_percent"] = 1.0;
   program.Signal(SIGTERM);
   program.WaitForExit(60s);
 }
-BENCHMARK(IdleAtTheMenu)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(IdleAtTheMenu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The limit: 1% of the time waited.
+void OnePercentOfTheWait(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(0.01 * std::chrono::duration<double>(IdleWait).count());
+}
+BENCHMARK(OnePercentOfTheWait)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A tune of notes of many lengths, with rests, played through Sound and Delay.
 constexpr auto BenchTune = Tune<"392/300 440/150 0/100 494/150 523/600 (659/75 587/75)x4 0/40 330/45 349/90 "
@@ -152,12 +150,25 @@ void TuneNoteTiming(benchmark::State& state) {
       worst = std::max(worst, std::fabs(tones[i].start - tones[0].start - expected[i].first));
       worst = std::max(worst, std::fabs(tones[i].end - tones[0].start - expected[i].second));
     }
+    // Its time is the worst error, as a time in the recording.
+    state.SetIterationTime(worst / 48000);
   }
   state.counters["worst_error_samples"] = worst;
-  state.counters["error_limit_samples"] = 1.0;
 }
-BENCHMARK(TuneNoteTiming)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(TuneNoteTiming)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The limit: one sample of the 48 kHz recording.
+void OneSample(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(1.0 / 48000);
+}
+BENCHMARK(OneSample)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return RunWithRatios(argc, argv,
+                       {// A frame costs what a few hundred copies of the page do, well within 1/60 s.
+                        {"PresentFrame", "PlainCopyOfThePage", 400},
+                        {"IdleAtTheMenu/iterations:1/manual_time", "OnePercentOfTheWait/iterations:1/manual_time", 1},
+                        {"TuneNoteTiming/iterations:1/manual_time", "OneSample/iterations:1/manual_time", 1}});
+}

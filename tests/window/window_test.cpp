@@ -16,16 +16,17 @@ namespace fs = std::filesystem;
 
 constexpr auto Patience = 60s;  // generous: a loaded machine may be slow, never wrong
 
-// What the program shows, as the headless machine renders it: the splash 100 ms in, the menu.
+// What the program shows, as the headless machine renders it: the splash 100 ms in, the menu,
+// the information screen.
 struct Reference {
-  PngImage splash, menu;
+  PngImage splash, menu, info;
 };
 
 const Reference& Shots() {
   static const Reference reference = [] {
-    Run run = RunHeadless("+100 <Shot> =", ScratchFolder("reference"));
+    Run run = RunHeadless("+100 <Shot> i", ScratchFolder("reference"));
     if (run.status != 0) throw std::runtime_error("the headless reference run failed: " + run.errors);
-    return Reference{run.Shot("0001.png"), run.Shot("0002.png")};
+    return Reference{run.Shot("0001.png"), run.Shot("0002.png"), run.Shot("0003.png")};
   }();
   return reference;
 }
@@ -212,6 +213,18 @@ TEST(Window, TypedKeysReachTheProgramAndTheChimeIsExact) {
     EXPECT_NEAR(tones[i].hz, i % 2 == 0 ? 491.03 : 516.07, 0.5);
     EXPECT_NEAR((tones[i].end - tones[i].start) / 48.0, 45.0, 1.0);
   }
+}
+
+TEST(Window, IShowsTheInformationScreenAndAnyKeyGoesBack) {
+  Session s;
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("i");
+  EXPECT_TRUE(s.Shows(Shots().info));
+  s.desktop.Key("space");
+  EXPECT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
 }
 
 TEST(Window, KeysWithAltOrCtrlAreNotTypedAsTheirLetterToo) {
