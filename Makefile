@@ -8,7 +8,7 @@ PACKAGES := g++ cmake make pkg-config zlib1g-dev googletest libgtest-dev libbenc
             libsdl2-dev hershey-fonts-data console-setup-linux \
             fonts-noto-color-emoji fonts-dejavu-core libfreetype-dev libpng-dev libpixman-1-dev \
             libcups2-dev cups \
-            xvfb xdotool clang libclang-rt-14-dev desktop-file-utils
+            xvfb xdotool libx11-dev openbox clang libclang-rt-14-dev desktop-file-utils
 
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz

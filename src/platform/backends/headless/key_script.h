@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/key_names.h"
 #include "platform/services/keyboard.h"
 
 namespace platform {
@@ -19,9 +20,6 @@ struct ScriptToken {
   bool timed = false;   // happens at the previous token's time plus delay
   uint64_t delay = 0;   // otherwise: typed when the program blocks for a key with none pending
 };
-
-// The keystroke a key name stands for ("Esc", "F3", "Alt+X", ...), if it names one.
-std::optional<Keystroke> NamedKey(const std::string& name);
 
 // Parses a script; on a bad token returns false with a message.
 bool ParseKeyScript(const std::string& script, std::vector<ScriptToken>& tokens, std::string& error);

@@ -1,38 +1,212 @@
-// The SDL2 machine is not connected yet: it reports that no display can be driven, so the
-// run ends at the graphics start with the adapter-not-detected message.
+// The real machine. One thread, the program's, runs the window and its events; SDL's audio
+// thread renders the speaker; a thread of its own waits for SIGINT and SIGTERM.
 #include "platform/backends/sdl/sdl_machine.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <chrono>
-#include <thread>
+#include <cstdio>
+#include <string>
+
+#include "platform/backends/sdl/break_signals.h"
+#include "platform/backends/sdl/sdl_display.h"
+#include "platform/backends/sdl/sdl_keys.h"
+#include "platform/backends/sdl/sdl_speaker.h"
+#include "platform/services/clock.h"
+#include "platform/services/keyboard.h"
+#include "platform/services/runtime.h"
 
 namespace platform {
 namespace {
 
-class NoDisplayMachine final : public Machine {
+// A change to the screen is shown at the latest this long after the frame before it.
+constexpr uint64_t FrameMs = 16;
+// How much of a wake-up later than asked the clock forgives: the time is not the program's
+// own work, so the next delay makes up for it instead (see WallClock).
+constexpr int64_t MostForgivenUs = 20000;
+
+class SdlMachineImpl final : public SdlMachine {
  public:
-  bool HasDisplay() override { return false; }
-  uint64_t WallClock() override {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - start_)
-                                     .count());
+  explicit SdlMachineImpl(const SdlOptions& options) : options_(options) {
+    HoldBackTerminationSignals();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "abc-corner: SDL cannot start: %s\n", SDL_GetError());
+      return;
+    }
+    breakEvent_ = SDL_RegisterEvents(1);
+    TurnTerminationSignalsInto(breakEvent_);
   }
+
+  bool HasDisplay() override {
+    if (!displayTried_) {
+      displayTried_ = true;
+      OpenDisplay();
+    }
+    return display_.IsOpen();
+  }
+
+  // Milliseconds since the run began, less the time the last delay overslept (the system woke
+  // the program late). Program time catches up with this clock only for time spent working,
+  // so a late wake-up does not lengthen a note: the next delay ends at its own time instead.
+  uint64_t WallClock() override { return static_cast<uint64_t>((RealMicros() - forgivenUs_) / 1000); }
+
   void SleepUntil(uint64_t t) override {
-    std::this_thread::sleep_until(start_ + std::chrono::milliseconds(t));
+    const int64_t until = static_cast<int64_t>(t) * 1000;
+    for (;;) {
+      if (dirty_) PresentNow();
+      const int64_t now = RealMicros();
+      if (now >= until) {
+        forgivenUs_ = std::min(now - until, MostForgivenUs);
+        return;
+      }
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>((until - now + 999) / 1000)) != 0) {
+        Handle(event);
+        TakeEvents();
+      }
+    }
   }
-  void WaitForInput() override { std::this_thread::sleep_for(std::chrono::hours(1)); }
-  void PollInput() override {}
-  void SpeakerChanged(uint64_t, unsigned) override {}
-  void ScreenChanged() override {}
-  void DisplaySwitched(DisplayMode) override {}
+
+  void WaitForInput() override {
+    if (dirty_) PresentNow();
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) == 0) {
+      std::fprintf(stderr, "abc-corner: waiting for input failed: %s\n", SDL_GetError());
+      Halt(1);
+    }
+    Handle(event);
+    TakeEvents();
+    forgivenUs_ = 0;  // after a wait for a key, program time catches up with the clock
+  }
+
+  void PollInput() override {
+    TakeEvents();
+    if (dirty_ && RealMs() >= lastPresent_ + FrameMs) PresentNow();
+  }
+
+  void SpeakerChanged(uint64_t t, unsigned hz) override { speaker_.Changed(t, hz); }
+
+  void ScreenChanged() override {
+    dirty_ = true;
+    // Drawing goes on between waits too (pictures loading): show it frame by frame, and keep
+    // answering the window meanwhile.
+    if (RealMs() >= lastPresent_ + FrameMs) {
+      TakeEvents();
+      PresentNow();
+    }
+  }
+
+  void DisplaySwitched(DisplayMode) override { dirty_ = true; }
   void ConsoleWrote(std::string_view, bool) override {}
-  void Ending(int) override {}
+
+  void Ending(int) override {
+    if (ended_) return;
+    ended_ = true;
+    StopTurningTerminationSignals();
+    speaker_.Close(StampNow());
+    display_.Close();
+    SDL_Quit();
+  }
+
+  void PresentNow() override {
+    dirty_ = false;
+    lastPresent_ = RealMs();
+    display_.Present();
+  }
 
  private:
+  void OpenDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      std::fprintf(stderr, "abc-corner: no display: %s\n", SDL_GetError());
+      return;
+    }
+    // Without any real display SDL falls back to drivers that show nothing; they count only
+    // when asked for by name (SDL_VIDEODRIVER=dummy, for measuring).
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+      std::fprintf(stderr, "abc-corner: no display: only SDL's %s driver, which shows nothing\n", driver.c_str());
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return;
+    }
+    if (!display_.Open(!options_.windowed)) {
+      std::fprintf(stderr, "abc-corner: no window: %s\n", SDL_GetError());
+      return;
+    }
+    // The program has no use for the mouse: its events do not even wake the machine.
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
+      SDL_EventState(type, SDL_IGNORE);
+    SDL_StartTextInput();
+    const char* reason = nullptr;
+    if (!speaker_.Open(WallClock(), reason))
+      std::fprintf(stderr, "abc-corner: no audio output (%s): running silent\n", reason);
+    dirty_ = true;
+  }
+
+  // Takes in every event that has arrived, without waiting.
+  void TakeEvents() {
+    if (ended_) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) Handle(event);
+  }
+
+  void Handle(const SDL_Event& event) {
+    if (ended_) return;
+    switch (event.type) {
+      case SDL_QUIT:
+        // Closing the window is the quick exit.
+        Halt(0);
+      case SDL_KEYDOWN: {
+        const KeyDownMeaning meaning = MeaningOfKeyDown(event.key.keysym.sym, event.key.keysym.mod);
+        // A key that means something of its own is not typed as text as well (Alt+X, Ctrl+A).
+        keyTookText_ = meaning.kind != KeyDownMeaning::None;
+        switch (meaning.kind) {
+          case KeyDownMeaning::Key: PostKeystroke(meaning.key); break;
+          case KeyDownMeaning::Break: PostBreak(); break;
+          case KeyDownMeaning::ToggleFullScreen:
+            display_.ToggleFullScreen();
+            dirty_ = true;
+            break;
+          case KeyDownMeaning::None: break;
+        }
+        break;
+      }
+      case SDL_TEXTINPUT:
+        if (!keyTookText_) ForEachTypedKeystroke(event.text.text, [](Keystroke key) { PostKeystroke(key); });
+        break;
+      case SDL_WINDOWEVENT:
+        dirty_ = true;
+        break;
+      default:
+        if (event.type == breakEvent_) PostBreak();
+        break;
+    }
+  }
+
+  int64_t RealMicros() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
+  }
+  uint64_t RealMs() const { return static_cast<uint64_t>(RealMicros() / 1000); }
+
+  SdlOptions options_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  int64_t forgivenUs_ = 0;
+  Uint32 breakEvent_ = static_cast<Uint32>(-1);
+  bool displayTried_ = false;
+  bool ended_ = false;
+  bool dirty_ = false;
+  bool keyTookText_ = false;
+  uint64_t lastPresent_ = 0;
+  SdlDisplay display_;
+  SdlSpeaker speaker_;
 };
 
 }  // namespace
 
-std::unique_ptr<Machine> MakeSdlMachine(const SdlOptions&) { return std::make_unique<NoDisplayMachine>(); }
+std::unique_ptr<SdlMachine> MakeSdlMachine(const SdlOptions& options) {
+  return std::make_unique<SdlMachineImpl>(options);
+}
 
 }  // namespace platform

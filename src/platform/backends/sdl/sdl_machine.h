@@ -11,6 +11,12 @@ struct SdlOptions {
   bool windowed = false;  // a window instead of full screen
 };
 
-std::unique_ptr<Machine> MakeSdlMachine(const SdlOptions& options);
+class SdlMachine : public Machine {
+ public:
+  // Shows the screen as it is now, at once (what a frame costs, for measuring).
+  virtual void PresentNow() = 0;
+};
+
+std::unique_ptr<SdlMachine> MakeSdlMachine(const SdlOptions& options);
 
 }  // namespace platform

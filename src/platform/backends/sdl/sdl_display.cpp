@@ -1,0 +1,103 @@
+#include "platform/backends/sdl/sdl_display.h"
+
+#include <cstdio>
+
+#include "platform/services/console.h"
+#include "platform/surface/screen.h"
+
+namespace platform {
+namespace {
+
+// The monitor's picture: 640 x 350 pixels on a 4:3 screen.
+constexpr int PictureWidth = 640;
+constexpr int PictureHeight = 480;
+constexpr int CellWidth = 8;
+constexpr int CellHeight = 14;
+
+// The text screen's cursor: the two bottom lines of its cell, in the cell's text colour.
+void DrawCursor(uint32_t* pixels) {
+  const int row = ConsoleCursorRow();
+  const int column = ConsoleCursorColumn();
+  if (row < 0 || row >= ConsoleRows || column < 0 || column >= ConsoleColumns) return;
+  const Rgb& c = PaletteRgb[ConsoleAt(row, column).attr & 15];
+  const uint32_t color = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+  for (int y = CellHeight - 2; y < CellHeight; ++y)
+    for (int x = 0; x < CellWidth; ++x)
+      pixels[(row * CellHeight + y) * ScreenWidth + column * CellWidth + x] = color;
+}
+
+}  // namespace
+
+SDL_Rect SdlDisplay::PictureRect(int w, int h) {
+  // The largest 4:3 picture that fits, centred.
+  int pw = w, ph = w * PictureHeight / PictureWidth;
+  if (ph > h) {
+    ph = h;
+    pw = h * PictureWidth / PictureHeight;
+  }
+  return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
+bool SdlDisplay::Open(bool fullScreen) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A window of one and a half times the monitor's picture where the desktop has room.
+  int w = PictureWidth * 3 / 2, h = PictureHeight * 3 / 2;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < w || usable.h < h)) {
+    w = PictureWidth;
+    h = PictureHeight;
+  }
+  window_ = SDL_CreateWindow("abc-corner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  if (window_ == nullptr) return false;
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) {
+    Close();
+    return false;
+  }
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                               ScreenWidth, ScreenHeight);
+  if (texture_ == nullptr) {
+    Close();
+    return false;
+  }
+  pixels_.assign(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
+  SetFullScreen(fullScreen);
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  return true;
+}
+
+void SdlDisplay::Close() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+void SdlDisplay::SetFullScreen(bool on) {
+  fullScreen_ = on;
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_SetWindowKeyboardGrab(window_, on ? SDL_TRUE : SDL_FALSE);
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void SdlDisplay::Present() {
+  if (window_ == nullptr) return;
+  RenderScreen(pixels_.data());
+  if (CurrentDisplayMode() == DisplayMode::Text) DrawCursor(pixels_.data());
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const SDL_Rect where = PictureRect(w, h);
+  if (SDL_UpdateTexture(texture_, nullptr, pixels_.data(), ScreenWidth * static_cast<int>(sizeof(uint32_t))) != 0 ||
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer_) != 0 ||
+      SDL_RenderCopy(renderer_, texture_, nullptr, &where) != 0) {
+    if (!failureTold_) std::fprintf(stderr, "abc-corner: the screen cannot be shown: %s\n", SDL_GetError());
+    failureTold_ = true;
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+// Keys of the real keyboard as the program receives them.
+#include "platform/backends/sdl/sdl_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::KeyDownMeaning;
+
+TEST(KeyMeaning, KeysBecomeTheirDosKeystrokes) {
+  struct Case {
+    SDL_Keycode sym;
+    Uint16 mod;
+    int ch, scan;
+  };
+  const Case cases[] = {
+      {SDLK_RETURN, KMOD_NONE, 13, 28},  {SDLK_KP_ENTER, KMOD_NONE, 13, 28},
+      {SDLK_ESCAPE, KMOD_NONE, 27, 1},   {SDLK_BACKSPACE, KMOD_NONE, 8, 14},
+      {SDLK_TAB, KMOD_NONE, 9, 15},      {SDLK_a, KMOD_LCTRL, 1, 30},
+      {SDLK_z, KMOD_RCTRL, 26, 44},      {SDLK_F1, KMOD_NONE, 0, 59},
+      {SDLK_F3, KMOD_NONE, 0, 61},       {SDLK_F10, KMOD_NONE, 0, 68},
+      {SDLK_F1, KMOD_LSHIFT, 0, 84},     {SDLK_F10, KMOD_RSHIFT, 0, 93},
+      {SDLK_F1, KMOD_LCTRL, 0, 94},      {SDLK_F10, KMOD_LCTRL, 0, 103},
+      {SDLK_F1, KMOD_LALT, 0, 104},      {SDLK_F10, KMOD_RALT, 0, 113},
+      {SDLK_F12, KMOD_NONE, 0, 134},     {SDLK_HOME, KMOD_NONE, 0, 71},
+      {SDLK_UP, KMOD_NONE, 0, 72},       {SDLK_PAGEUP, KMOD_NONE, 0, 73},
+      {SDLK_LEFT, KMOD_NONE, 0, 75},     {SDLK_RIGHT, KMOD_NONE, 0, 77},
+      {SDLK_END, KMOD_NONE, 0, 79},      {SDLK_DOWN, KMOD_NONE, 0, 80},
+      {SDLK_PAGEDOWN, KMOD_NONE, 0, 81}, {SDLK_INSERT, KMOD_NONE, 0, 82},
+      {SDLK_DELETE, KMOD_NONE, 0, 83},   {SDLK_KP_3, KMOD_NONE, 0, 81},
+      {SDLK_q, KMOD_LALT, 0, 16},        {SDLK_p, KMOD_LALT, 0, 25},
+      {SDLK_a, KMOD_LALT, 0, 30},        {SDLK_l, KMOD_LALT, 0, 38},
+      {SDLK_z, KMOD_LALT, 0, 44},        {SDLK_m, KMOD_LALT, 0, 50},
+      {SDLK_1, KMOD_LALT, 0, 120},       {SDLK_9, KMOD_LALT, 0, 128},
+      {SDLK_0, KMOD_LALT, 0, 129},       {SDLK_MINUS, KMOD_LALT, 0, 130},
+      {SDLK_EQUALS, KMOD_LALT, 0, 131},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + " mod " + std::to_string(c.mod));
+    KeyDownMeaning m = platform::MeaningOfKeyDown(c.sym, c.mod);
+    ASSERT_EQ(m.kind, KeyDownMeaning::Key);
+    EXPECT_EQ(m.key.ch, c.ch);
+    EXPECT_EQ(m.key.scan, c.scan);
+  }
+}
+
+TEST(KeyMeaning, PrintableKeysAndModifiersAloneArriveAsTextOrNotAtAll) {
+  // Printable keys come as text (layout and Shift respected); the keypad with NumLock too.
+  for (SDL_Keycode sym : {SDLK_a, SDLK_EQUALS, SDLK_SPACE, SDLK_1, SDLK_LSHIFT, SDLK_LCTRL, SDLK_LALT, SDLK_CAPSLOCK})
+    EXPECT_EQ(platform::MeaningOfKeyDown(sym, KMOD_NONE).kind, KeyDownMeaning::None) << SDL_GetKeyName(sym);
+  EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_a, KMOD_LSHIFT).kind, KeyDownMeaning::None);
+  EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_KP_3, KMOD_NUM).kind, KeyDownMeaning::None);
+}
+
+TEST(KeyMeaning, F11IsTheWindowsAndCtrlPauseIsTheBreak) {
+  for (Uint16 mod : {KMOD_NONE, KMOD_LSHIFT, KMOD_LCTRL, KMOD_LALT})
+    EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_F11, mod).kind, KeyDownMeaning::ToggleFullScreen);
+  EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_PAUSE, KMOD_LCTRL).kind, KeyDownMeaning::Break);
+  EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_PAUSE, KMOD_RCTRL).kind, KeyDownMeaning::Break);
+  EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_PAUSE, KMOD_NONE).kind, KeyDownMeaning::None);
+}
+
+TEST(KeyMeaning, TypedTextIsOneKeystrokeACharacterOfPrintableAscii) {
+  std::vector<platform::Keystroke> keys;
+  platform::ForEachTypedKeystroke("aQ= ~\xC3\xA9", [&](platform::Keystroke k) { keys.push_back(k); });
+  ASSERT_EQ(keys.size(), 5u);  // the two bytes of an e with an accent are no PC keystroke
+  EXPECT_EQ(keys[0].ch, 'a');
+  EXPECT_EQ(keys[0].scan, 30);
+  EXPECT_EQ(keys[1].ch, 'Q');
+  EXPECT_EQ(keys[1].scan, 16);
+  EXPECT_EQ(keys[2].ch, '=');
+  EXPECT_EQ(keys[2].scan, 13);
+  EXPECT_EQ(keys[3].ch, ' ');
+  EXPECT_EQ(keys[3].scan, 57);
+  EXPECT_EQ(keys[4].ch, '~');
+}
+
+}  // namespace

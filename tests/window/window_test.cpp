@@ -1,0 +1,322 @@
+// The program on a real (virtual) desktop: its window, keys typed at it, its sound, its ends.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cmath>
+#include <string>
+
+#include "audio_analysis.h"
+#include "support/harness.h"
+#include "x_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr auto Patience = 60s;  // generous: a loaded machine may be slow, never wrong
+
+// What the program shows, as the headless machine renders it: the splash 100 ms in, the menu,
+// the information screen.
+struct Reference {
+  PngImage splash, menu, info;
+};
+
+const Reference& Shots() {
+  static const Reference reference = [] {
+    Run run = RunHeadless("+100 <Shot> i", ScratchFolder("reference"));
+    if (run.status != 0) throw std::runtime_error("the headless reference run failed: " + run.errors);
+    return Reference{run.Shot("0001.png"), run.Shot("0002.png"), run.Shot("0003.png")};
+  }();
+  return reference;
+}
+
+// Where a 640 x 350 screen shown as a 4:3 picture goes in a window: as large as fits, centred.
+WindowPlace PictureIn(const WindowPlace& window) {
+  int w = window.width, h = window.width * 3 / 4;
+  if (h > window.height) {
+    h = window.height;
+    w = window.height * 4 / 3;
+  }
+  return {window.x + (window.width - w) / 2, window.y + (window.height - h) / 2, w, h};
+}
+
+// A pixel of the desktop; off the desktop, a colour the program never shows.
+Rgb8 DesktopPixel(const PngImage& screen, int x, int y) {
+  if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return {1, 2, 3};
+  return screen.At(x, y);
+}
+
+Rgb8 ShownPixel(const PngImage& screen, const WindowPlace& picture, int x, int y) {
+  const int sx = picture.x + static_cast<int>((x + 0.5) * picture.width / 640);
+  const int sy = picture.y + static_cast<int>((y + 0.5) * picture.height / 350);
+  return DesktopPixel(screen, sx, sy);
+}
+
+// The share of the screen's pixels that the window shows in the colour of the reference,
+// within the rows given.
+double Likeness(const PngImage& screen, const WindowPlace& picture, const PngImage& reference, int top = 0,
+                int bottom = 350) {
+  long same = 0, all = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < 640; ++x, ++all)
+      if (ShownPixel(screen, picture, x, y) == reference.At(x, y)) ++same;
+  return static_cast<double>(same) / static_cast<double>(all);
+}
+
+// The letterbox around the picture is black.
+bool BlackAround(const PngImage& screen, const WindowPlace& window, const WindowPlace& picture) {
+  const Rgb8 black{0, 0, 0};
+  for (int y = window.y; y < window.y + window.height; y += 3)
+    for (int x = window.x; x < window.x + window.width; x += 3) {
+      const bool inside = x >= picture.x && x < picture.x + picture.width && y >= picture.y && y < picture.y + picture.height;
+      if (!inside && !(DesktopPixel(screen, x, y) == black)) return false;
+    }
+  return true;
+}
+
+// The program running on a desktop of its own, with its sound going to a file.
+struct Session {
+  VirtualDesktop desktop;
+  fs::path folder = ScratchFolder("window");
+  fs::path audio = folder / "audio.raw";
+  RunningProgram program;
+  unsigned long window = 0;
+
+  explicit Session(std::vector<std::string> args = {"--window"}, std::vector<std::string> env = {},
+                   bool windowManager = false)
+      : program(Start(windowManager, args), folder, Environment(env)) {}
+
+  std::vector<std::string> Start(bool windowManager, std::vector<std::string> args) {
+    if (windowManager) desktop.StartWindowManager();
+    return Command(args);
+  }
+
+  std::vector<std::string> Command(std::vector<std::string> args) {
+    args.insert(args.begin(), ABC_CORNER_EXE);
+    return args;
+  }
+  std::vector<std::string> Environment(std::vector<std::string> env) {
+    std::vector<std::string> settings = {"DISPLAY=" + desktop.Name(), "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY",
+                                         "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.string()};
+    settings.insert(settings.end(), env.begin(), env.end());
+    return EnvironmentWith(settings);
+  }
+
+  // Waits for the window to be on the desktop.
+  void WindowShown() {
+    std::optional<unsigned long> found;
+    ASSERT_TRUE(WaitUntil([&] { return (found = desktop.FindWindow("abc-corner")).has_value(); }, Patience))
+        << program.Errors();
+    window = *found;
+  }
+  WindowPlace Picture() { return PictureIn(desktop.PlaceOf(window)); }
+  // Waits until the window shows the reference (all but a sliver of pixels at the scaling's seams).
+  bool Shows(const PngImage& reference) {
+    return WaitUntil([&] { return Likeness(desktop.Capture(), Picture(), reference) > 0.995; }, Patience);
+  }
+  std::vector<audio_analysis::Tone> Tones() {
+    return audio_analysis::FindTones(audio_analysis::ReadFloatSamples(audio), 48000);
+  }
+  // The menu chimes heard so far: 491 Hz then 516 Hz.
+  int Chimes() {
+    auto tones = Tones();
+    int chimes = 0;
+    for (std::size_t i = 0; i + 1 < tones.size(); ++i)
+      if (std::fabs(tones[i].hz - 491) < 2 && std::fabs(tones[i + 1].hz - 516) < 2) ++chimes;
+    return chimes;
+  }
+  bool HeardChimes(int n) {
+    return WaitUntil([&] { return Chimes() >= n; }, Patience);
+  }
+};
+
+TEST(Window, ShowsTheSplashThenTheMenuAsTheScreenIs) {
+  Session s;
+  s.WindowShown();
+  // The splash's notice line (its title has random colours) on black.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        PngImage screen = s.desktop.Capture();
+        return Likeness(screen, s.Picture(), Shots().splash, 180, 200) > 0.995 &&
+               Likeness(screen, s.Picture(), Shots().splash, 0, 90) > 0.995;
+      },
+      Patience));
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  PngImage screen = s.desktop.Capture();
+  EXPECT_TRUE(BlackAround(screen, s.desktop.PlaceOf(s.window), s.Picture()));
+  // Known points: the blue background, the red panel, a yellow hotkey, white frame lines.
+  EXPECT_EQ(ColorIndex(ShownPixel(screen, s.Picture(), 20, 20)), 1);
+  EXPECT_EQ(ColorIndex(ShownPixel(screen, s.Picture(), 300, 310)), 4);
+  EXPECT_EQ(ColorIndex(ShownPixel(screen, s.Picture(), 130, 100)), 15);
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+TEST(Window, KeepsTheAspectCentredAndLetterboxedAtAnySize) {
+  Session s;
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  // (Sizes where every screen pixel has at least one window pixel, so that each can be seen.)
+  for (auto [w, h] : {std::pair{980, 500}, std::pair{700, 740}, std::pair{660, 495}, std::pair{960, 720}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    s.desktop.Resize(s.window, w, h);
+    ASSERT_TRUE(WaitUntil([&] { return s.desktop.PlaceOf(s.window).width == w; }, Patience));
+    EXPECT_TRUE(s.Shows(Shots().menu));
+    EXPECT_TRUE(BlackAround(s.desktop.Capture(), s.desktop.PlaceOf(s.window), s.Picture()));
+  }
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+TEST(Window, FullScreenByDefaultAndF11SwitchesToAWindowAndBack) {
+  // Full screen is the window manager's to give, as on a desktop.
+  Session s({}, {}, true);
+  s.WindowShown();
+  const WindowPlace whole{0, 0, 1024, 768};
+  auto fills = [&](const WindowPlace& place) { return place.width == whole.width && place.height == whole.height; };
+  ASSERT_TRUE(WaitUntil([&] { return fills(s.desktop.PlaceOf(s.window)); }, Patience));
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("F11");
+  ASSERT_TRUE(WaitUntil([&] { return !fills(s.desktop.PlaceOf(s.window)); }, Patience));
+  EXPECT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("F11");
+  ASSERT_TRUE(WaitUntil([&] { return fills(s.desktop.PlaceOf(s.window)); }, Patience));
+  EXPECT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+TEST(Window, TypedKeysReachTheProgramAndTheChimeIsExact) {
+  Session s;
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  ASSERT_TRUE(s.HeardChimes(1));
+  // Each of these is Q to the menu (PgDn as 0 and its scan code 81), which draws it afresh
+  // and chimes again.
+  int chimes = 1;
+  for (const char* key : {"q", "shift+q", "Next", "KP_Next"}) {
+    SCOPED_TRACE(key);
+    s.desktop.Key(key);
+    EXPECT_TRUE(s.HeardChimes(++chimes));
+  }
+  // F3 is 0 and 61, which is "=": the quick exit.
+  s.desktop.Key("F3");
+  ASSERT_EQ(s.program.WaitForExit(Patience), 0);
+  EXPECT_EQ(s.program.Output(), "");
+
+  // Every chime: 491 Hz for 45 ms, then 516 Hz for 45 ms, to within a millisecond.
+  auto tones = s.Tones();
+  ASSERT_EQ(tones.size(), 2u * chimes);
+  for (std::size_t i = 0; i < tones.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(tones[i].hz, i % 2 == 0 ? 491.03 : 516.07, 0.5);
+    EXPECT_NEAR((tones[i].end - tones[i].start) / 48.0, 45.0, 1.0);
+  }
+}
+
+TEST(Window, IShowsTheInformationScreenAndAnyKeyGoesBack) {
+  Session s;
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("i");
+  EXPECT_TRUE(s.Shows(Shots().info));
+  s.desktop.Key("space");
+  EXPECT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+TEST(Window, KeysWithAltOrCtrlAreNotTypedAsTheirLetterToo) {
+  // Alt+Q is 0 and 16, Ctrl+Q is 17: nothing to the menu. Had either also typed "q", the menu
+  // would chime once more before the "q" typed after them.
+  Session s;
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("alt+q");
+  s.desktop.Key("ctrl+q");
+  s.desktop.Key("q");
+  ASSERT_TRUE(s.HeardChimes(2));
+  s.desktop.Key("equal");
+  ASSERT_EQ(s.program.WaitForExit(Patience), 0);
+  EXPECT_EQ(s.Chimes(), 2);
+}
+
+TEST(Window, QuickExitKeysEndTheRunWithStatusZero) {
+  for (const char* key : {"equal", "F3"}) {
+    SCOPED_TRACE(key);
+    Session s;
+    s.WindowShown();
+    ASSERT_TRUE(s.Shows(Shots().menu));
+    s.desktop.Key(key);
+    EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+    EXPECT_EQ(s.program.Output(), "");
+  }
+}
+
+TEST(Window, BreakKeyAndTerminationSignalsEndTheRunAsCtrlBreak) {
+  struct Case {
+    const char* name;
+    std::function<void(Session&)> act;
+  };
+  const Case cases[] = {
+      {"Ctrl+Pause", [](Session& s) { s.desktop.Key("ctrl+Pause"); }},
+      {"SIGINT", [](Session& s) { s.program.Signal(SIGINT); }},
+      {"SIGTERM", [](Session& s) { s.program.Signal(SIGTERM); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    s.WindowShown();
+    ASSERT_TRUE(s.Shows(Shots().menu));
+    c.act(s);
+    EXPECT_EQ(s.program.WaitForExit(Patience), 255);
+    EXPECT_EQ(s.program.Output(), "^C\r\n");
+  }
+}
+
+TEST(Window, ClosingTheWindowEndsTheRunWithStatusZeroEvenDuringTheSplash) {
+  for (bool atMenu : {true, false}) {
+    SCOPED_TRACE(atMenu ? "at the menu" : "during the splash");
+    Session s;
+    s.WindowShown();
+    if (atMenu) {
+      ASSERT_TRUE(s.Shows(Shots().menu));
+    }
+    s.desktop.RequestClose(s.window);
+    EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+    EXPECT_EQ(s.program.Output(), "");
+    if (!atMenu) {
+      EXPECT_EQ(s.Chimes(), 0);
+    }
+  }
+}
+
+TEST(Window, WithoutAnAudioDeviceTheProgramRunsSilent) {
+  Session s({"--window"}, {"SDL_AUDIODRIVER=no-such-driver"});
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("q");
+  EXPECT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+  const std::string errors = s.program.Errors();
+  EXPECT_NE(errors.find("no audio output"), std::string::npos) << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+TEST(Window, WithoutADisplayTheRunEndsWithTheAdapterMessage) {
+  const std::vector<std::vector<std::string>> settings = {
+      {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"},
+      {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+      {"DISPLAY=:65000", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"},
+  };
+  for (const auto& env : settings) {
+    SCOPED_TRACE(env[0] + " " + env[2]);
+    RunningProgram program({ABC_CORNER_EXE}, ScratchFolder("no-display"), EnvironmentWith(env));
+    EXPECT_EQ(program.WaitForExit(Patience), 1);
+    EXPECT_EQ(program.Output(), " Grpahics System Error:Graphics hardware not detected\r\n");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+#include "x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "support/harness.h"
+
+extern char** environ;
+
+namespace {
+
+Display* X(void* display) { return static_cast<Display*>(display); }
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs a command to its end with DISPLAY set; true when it exited with 0.
+bool RunOnDisplay(const std::string& display, const std::vector<std::string>& argv) {
+  Run run = RunCommand(argv, std::filesystem::current_path(), {"DISPLAY=" + display});
+  return run.status == 0;
+}
+
+}  // namespace
+
+VirtualDesktop::VirtualDesktop(int width, int height) {
+  int ready[2];
+  if (pipe(ready) != 0) throw std::runtime_error("pipe failed");
+  server_ = fork();
+  if (server_ < 0) throw std::runtime_error("fork failed");
+  if (server_ == 0) {
+    close(ready[0]);
+    int nul = open("/dev/null", O_RDWR);
+    dup2(nul, 0);
+    dup2(nul, 1);
+    dup2(nul, 2);
+    std::string fd = std::to_string(ready[1]);
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-br",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  // Xvfb writes its display number once it is ready for clients.
+  std::string number;
+  pollfd p{ready[0], POLLIN, 0};
+  while (number.find('\n') == std::string::npos && poll(&p, 1, 30000) > 0) {
+    char buffer[16];
+    ssize_t n = read(ready[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    number.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(ready[0]);
+  if (number.find('\n') == std::string::npos) {
+    kill(server_, SIGKILL);
+    waitpid(server_, nullptr, 0);
+    throw std::runtime_error("Xvfb did not start");
+  }
+  name_ = ":" + number.substr(0, number.find('\n'));
+  display_ = XOpenDisplay(name_.c_str());
+  if (display_ == nullptr) throw std::runtime_error("cannot connect to Xvfb " + name_);
+}
+
+VirtualDesktop::~VirtualDesktop() {
+  windowManager_.reset();
+  if (display_ != nullptr) XCloseDisplay(X(display_));
+  if (server_ > 0) {
+    kill(server_, SIGTERM);
+    waitpid(server_, nullptr, 0);
+  }
+}
+
+PngImage VirtualDesktop::Capture() {
+  Display* d = X(display_);
+  Window root = DefaultRootWindow(d);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(d, root, &attributes);
+  XImage* image = XGetImage(d, root, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) throw std::runtime_error("cannot capture the screen");
+  PngImage shot;
+  shot.width = attributes.width;
+  shot.height = attributes.height;
+  shot.pixels.resize(static_cast<std::size_t>(shot.width) * shot.height);
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      unsigned long p = XGetPixel(image, x, y);
+      shot.pixels[static_cast<std::size_t>(y) * shot.width + x] = {static_cast<uint8_t>(p >> 16),
+                                                                    static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)};
+    }
+  XDestroyImage(image);
+  return shot;
+}
+
+namespace {
+
+// A viewable window of that title at or under the given one (a window manager puts each
+// client window inside a frame of its own).
+std::optional<unsigned long> FindUnder(Display* d, Window window, const std::string& title) {
+  char* name = nullptr;
+  if (XFetchName(d, window, &name) != 0 && name != nullptr) {
+    const bool named = title == name;
+    XFree(name);
+    XWindowAttributes attributes;
+    if (named && XGetWindowAttributes(d, window, &attributes) != 0 && attributes.map_state == IsViewable)
+      return window;
+  }
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(d, window, &root, &parent, &children, &count) == 0) return {};
+  std::optional<unsigned long> found;
+  for (unsigned i = 0; i < count && !found; ++i) found = FindUnder(d, children[i], title);
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+std::optional<unsigned long> VirtualDesktop::FindWindow(const std::string& title) {
+  return FindUnder(X(display_), DefaultRootWindow(X(display_)), title);
+}
+
+void VirtualDesktop::StartWindowManager() {
+  windowManager_ = std::make_unique<RunningProgram>(std::vector<std::string>{"/usr/bin/openbox"},
+                                                    std::filesystem::current_path(),
+                                                    EnvironmentWith({"DISPLAY=" + name_}));
+  // A window manager that follows the desktop standards announces itself on the root window.
+  Display* d = X(display_);
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  const bool up = WaitUntil(
+      [&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data);
+        if (data != nullptr) XFree(data);
+        return items == 1;
+      },
+      std::chrono::seconds(60));
+  if (!up) throw std::runtime_error("the window manager did not start: " + windowManager_->Errors());
+}
+
+WindowPlace VirtualDesktop::PlaceOf(unsigned long window) {
+  Display* d = X(display_);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(d, window, &attributes);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+void VirtualDesktop::RequestClose(unsigned long window) {
+  Display* d = X(display_);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window, False, NoEventMask, &event);
+  XFlush(d);
+}
+
+void VirtualDesktop::Key(const std::string& keys) {
+  if (!RunOnDisplay(name_, {"/usr/bin/xdotool", "key", keys})) throw std::runtime_error("xdotool key " + keys + " failed");
+}
+
+void VirtualDesktop::Resize(unsigned long window, int width, int height) {
+  if (!RunOnDisplay(name_, {"/usr/bin/xdotool", "windowsize", std::to_string(window), std::to_string(width),
+                            std::to_string(height)}))
+    throw std::runtime_error("xdotool windowsize failed");
+}
+
+RunningProgram::RunningProgram(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
+                               const std::vector<std::string>& env) {
+  std::filesystem::path io = ScratchFolder("program");
+  out_ = io / "stdout";
+  err_ = io / "stderr";
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    int o = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int nul = open("/dev/null", O_RDONLY);
+    if (o < 0 || e < 0 || nul < 0 || chdir(cwd.c_str()) != 0) _exit(126);
+    dup2(nul, 0);
+    dup2(o, 1);
+    dup2(e, 2);
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& s : env) envp.push_back(const_cast<char*>(s.c_str()));
+    envp.push_back(nullptr);
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+}
+
+RunningProgram::~RunningProgram() {
+  if (!exited_ && pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+std::optional<int> RunningProgram::WaitForExit(std::chrono::milliseconds timeout) {
+  std::optional<int> status;
+  WaitUntil(
+      [&] {
+        int w = 0;
+        if (waitpid(pid_, &w, WNOHANG) != pid_) return false;
+        exited_ = true;
+        status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+        return true;
+      },
+      timeout);
+  return status;
+}
+
+void RunningProgram::Signal(int signal) { kill(pid_, signal); }
+std::string RunningProgram::Output() const { return ReadAll(out_); }
+std::string RunningProgram::Errors() const { return ReadAll(err_); }
+
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
+  std::vector<std::string> env;
+  auto nameOf = [](const std::string& s) { return s.substr(0, s.find('=')); };
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string setting = *e;
+    bool changed = false;
+    for (const std::string& c : changes) changed = changed || nameOf(c) == nameOf(setting);
+    if (!changed) env.push_back(setting);
+  }
+  // A later change of the same setting wins.
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    bool later = false;
+    for (std::size_t j = i + 1; j < changes.size(); ++j) later = later || nameOf(changes[j]) == nameOf(changes[i]);
+    if (!later && changes[i].find('=') != std::string::npos) env.push_back(changes[i]);
+  }
+  return env;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}

@@ -1,0 +1,79 @@
+// A desktop of a test's own: an Xvfb server on a free display, the program running on it, and
+// what a person at it does and sees (keys through xdotool, the close button, the screen).
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/png_image.h"
+
+class RunningProgram;
+
+struct WindowPlace {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class VirtualDesktop {
+ public:
+  // Starts Xvfb with a screen of width x height; throws std::runtime_error when it cannot.
+  VirtualDesktop(int width = 1024, int height = 768);
+  ~VirtualDesktop();
+  VirtualDesktop(const VirtualDesktop&) = delete;
+  VirtualDesktop& operator=(const VirtualDesktop&) = delete;
+
+  const std::string& Name() const { return name_; }  // ":N"
+
+  // Starts a window manager (openbox), as a desktop has; waits until it manages the screen.
+  void StartWindowManager();
+
+  // The whole screen as it is now.
+  PngImage Capture();
+  // The top-level window of that title, once it is mapped.
+  std::optional<unsigned long> FindWindow(const std::string& title);
+  WindowPlace PlaceOf(unsigned long window);
+  // What the window manager does for the close button: asks the window to close.
+  void RequestClose(unsigned long window);
+  // Types keys with xdotool ("q", "Next", "ctrl+Pause", ...); throws when xdotool fails.
+  void Key(const std::string& keys);
+  // Resizes a window with xdotool.
+  void Resize(unsigned long window, int width, int height);
+
+ private:
+  pid_t server_ = -1;
+  std::unique_ptr<RunningProgram> windowManager_;
+  std::string name_;
+  void* display_ = nullptr;  // the test's own X connection
+};
+
+// A program running in the background, its output going to files.
+class RunningProgram {
+ public:
+  RunningProgram(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
+                 const std::vector<std::string>& env);
+  ~RunningProgram();  // kills it if it still runs
+
+  // The exit status once it has exited within the timeout (-1: ended by a signal).
+  std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+  void Signal(int signal);
+  pid_t Pid() const { return pid_; }
+  std::string Output() const;
+  std::string Errors() const;
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  std::filesystem::path out_, err_;
+};
+
+// The environment of this process with some settings changed ("NAME=value") or removed ("NAME").
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes);
+
+// Waits until the condition holds, checking now and then; false when the timeout passed first.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
