@@ -1,7 +1,6 @@
 // Any bytes as a picture file, drawn at any position, by both loaders. The first four bytes
 // give the position; the rest is the file, padded with zeros to the card's byte count so the
 // load reaches the drawing (a file cut short ends the run, which is tested elsewhere).
-#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -14,15 +13,6 @@
 #include "platform/platform.h"
 
 namespace {
-
-int OpenDescriptors() {
-  int n = 0;
-  if (DIR* dir = opendir("/proc/self/fd")) {
-    while (readdir(dir) != nullptr) ++n;
-    closedir(dir);
-  }
-  return n;
-}
 
 void Start() {
   static platform::HeadlessMachine machine;
@@ -41,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static int descriptors = 0;
   if (!started) {
     Start();
-    descriptors = OpenDescriptors();
+    descriptors = platform::OpenFileCount();
     started = true;
   }
   if (size < 4) return 0;
@@ -57,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadCardPicture("fuzz.GRF");
   LoadIconPicture("FUZZ.grf");
   if (platform::HeapInUse() != 0) std::abort();        // every block given back
-  if (OpenDescriptors() != descriptors) std::abort();  // every file closed
+  if (platform::OpenFileCount() != descriptors) std::abort();  // every file closed
   return 0;
 }

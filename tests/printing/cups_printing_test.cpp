@@ -1,6 +1,5 @@
 // The order form printed through libcups to a real scheduler of the test's own: the job's
 // document in the spool is the form, byte for byte; queues that cannot print give 152.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -123,15 +122,6 @@ INSTANTIATE_TEST_SUITE_P(
         NotReady{"NoSuchQueue", {{Lpadmin, "-d", "Office"}}, "cups:Attic"}),
     [](const testing::TestParamInfo<NotReady>& param) { return std::string(param.param.name); });
 
-int OpenDescriptors() {
-  int n = 0;
-  if (DIR* dir = opendir("/proc/self/fd")) {
-    while (readdir(dir) != nullptr) ++n;
-    closedir(dir);
-  }
-  return n;
-}
-
 TEST_F(CupsPrinting, ManyPrintedVisitsUseNoMoreMemoryOrFilesThanOne) {
   AddQueue("Office");
   Admin({Lpadmin, "-d", "Office"});
@@ -159,12 +149,12 @@ TEST_F(CupsPrinting, ManyPrintedVisitsUseNoMoreMemoryOrFilesThanOne) {
   for (int i = 0; i < 80; ++i) visit(i % 2 == 0 ? 'y' : 'n');
   machine.console.shrink_to_fit();
   machine.modes.shrink_to_fit();
-  const int descriptors = OpenDescriptors();
+  const int descriptors = platform::OpenFileCount();
   const std::size_t heap = mallinfo2().uordblks;
   for (int i = 0; i < 200; ++i) visit(i % 2 == 0 ? 'y' : 'n');
   machine.console.shrink_to_fit();
   machine.modes.shrink_to_fit();
-  EXPECT_EQ(OpenDescriptors(), descriptors);
+  EXPECT_EQ(platform::OpenFileCount(), descriptors);
   EXPECT_LE(mallinfo2().uordblks, heap + 4096);
   EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(140))), "");
   EXPECT_FALSE(fs::exists(scheduler.SpoolFile(141)));

@@ -1,6 +1,5 @@
 // The order form's screens and answers through the headless program (printing to a file), and
 // many visits in one process using no more memory or file handles than one.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 
@@ -128,15 +127,6 @@ TEST(OrderForm, KeysTypedDuringThePauseAnswerAndThenReachTheMenu) {
   EXPECT_GT(yellow, 0);
 }
 
-int OpenDescriptors() {
-  int n = 0;
-  if (DIR* dir = opendir("/proc/self/fd")) {
-    while (readdir(dir) != nullptr) ++n;
-    closedir(dir);
-  }
-  return n;
-}
-
 TEST(OrderForm, AnyNumberOfVisitsUsesNoMoreMemoryOrFilesThanOne) {
   fs::path folder = ScratchFolder("visits");
   platform::SetPrinterDestination((folder / "form.txt").string());
@@ -153,7 +143,7 @@ TEST(OrderForm, AnyNumberOfVisitsUsesNoMoreMemoryOrFilesThanOne) {
   machine.modes.clear();
   machine.console.shrink_to_fit();
   machine.modes.shrink_to_fit();
-  const int descriptors = OpenDescriptors();
+  const int descriptors = platform::OpenFileCount();
   const std::size_t heap = mallinfo2().uordblks;
   for (int i = 0; i < 200; ++i) {
     visit(i % 2 == 0 ? 'y' : 'n');
@@ -162,7 +152,7 @@ TEST(OrderForm, AnyNumberOfVisitsUsesNoMoreMemoryOrFilesThanOne) {
   }
   machine.console.shrink_to_fit();
   machine.modes.shrink_to_fit();
-  EXPECT_EQ(OpenDescriptors(), descriptors);
+  EXPECT_EQ(platform::OpenFileCount(), descriptors);
   EXPECT_EQ(mallinfo2().uordblks, heap);
   EXPECT_FALSE(platform::PrinterIsOpen());
   EXPECT_EQ(FileText(folder / "form.txt").size(), 0u);  // the last visit answered no

@@ -1,7 +1,6 @@
 // Registration, graphics start, modes, GraphResult and the messages for its codes.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 
 #include "platform/platform.h"
 #include "platform/surface/builtin_blocks.h"
@@ -166,20 +165,11 @@ TEST(LineStyle, InvalidSettingsChangeNothing) {
   EXPECT_EQ(GetLineSettings().thickness, NormWidth);
 }
 
-int OpenDescriptors() {
-  int n = 0;
-  if (DIR* dir = opendir("/proc/self/fd")) {
-    while (readdir(dir) != nullptr) ++n;
-    closedir(dir);
-  }
-  return n;
-}
-
 TEST(GraphicsStart, RestartsAsOftenAsAskedWithoutGrowing) {
   StartRecordingMachine();
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
-  const int descriptors = OpenDescriptors();
+  const int descriptors = platform::OpenFileCount();
   const std::size_t heap = platform::HeapInUse();
   for (int i = 0; i < 2000; ++i) {
     SetColor(i);
@@ -189,7 +179,7 @@ TEST(GraphicsStart, RestartsAsOftenAsAskedWithoutGrowing) {
   }
   EXPECT_EQ(GetColor(), 15);
   EXPECT_EQ(platform::ActivePage(), 0);
-  EXPECT_EQ(OpenDescriptors(), descriptors);
+  EXPECT_EQ(platform::OpenFileCount(), descriptors);
   EXPECT_EQ(platform::HeapInUse(), heap);
 }
 

@@ -31,6 +31,15 @@ int RuntimeErrorForErrno(int err) {
   }
 }
 
+int OpenFileCount() {
+  int entries = 0;
+  DIR* dir = opendir("/proc/self/fd");
+  if (dir == nullptr) return -1;
+  while (readdir(dir) != nullptr) ++entries;
+  closedir(dir);
+  return entries - 3;  // ".", ".." and the folder being read
+}
+
 int RuntimeErrorForOpen(const std::string& path, int err) {
   auto slash = path.find_last_of('/');
   if (err == ENOENT && slash != std::string::npos && slash != 0) {

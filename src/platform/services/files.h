@@ -20,6 +20,8 @@ void BlockRead(ByteFile& file, void* buffer, std::size_t count,
 void CloseFile(ByteFile& file, platform::SourcePlace where = {});
 
 namespace platform {
+// How many files the process has open now.
+int OpenFileCount();
 // How an operating system error number reads as a runtime error number.
 int RuntimeErrorForErrno(int err);
 // The same for a failed open of path: a name in a folder that does not exist is "path not

@@ -4,14 +4,14 @@
 #include <charconv>
 
 namespace platform {
-namespace {
-
-std::optional<int> Number(const std::string& text, int low, int high) {
+std::optional<int> NumberWithin(const std::string& text, int low, int high) {
   int value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return {};
   return value;
 }
+
+namespace {
 
 Keystroke Extended(int scan) { return {0, static_cast<uint8_t>(scan)}; }
 
@@ -52,7 +52,7 @@ std::optional<Keystroke> NamedKey(const std::string& name) {
   for (const Modifier& m : modifiers) {
     std::string prefix = std::string(m.prefix) + "F";
     if (name.rfind(prefix, 0) != 0) continue;
-    if (auto n = Number(name.substr(prefix.size()), 1, 12))
+    if (auto n = NumberWithin(name.substr(prefix.size()), 1, 12))
       return Extended(*n <= 10 ? m.first + *n - 1 : m.eleven + *n - 11);
   }
 

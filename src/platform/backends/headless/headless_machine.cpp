@@ -1,13 +1,12 @@
 #include "platform/backends/headless/headless_machine.h"
 
-#include <dirent.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/backends/headless/png_writer.h"
+#include "platform/services/files.h"
 #include "platform/services/heap.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/printer.h"
@@ -90,24 +89,10 @@ void HeadlessMachine::SleepUntil(uint64_t t) {
   if (t > clock_) clock_ = t;
 }
 
-namespace {
-
-int OpenFiles() {
-  int n = -2;  // "." and ".."
-  if (DIR* dir = opendir("/proc/self/fd")) {
-    while (readdir(dir) != nullptr) ++n;
-    closedir(dir);
-    --n;  // the folder being read
-  }
-  return n;
-}
-
-}  // namespace
-
 void HeadlessMachine::WaitForInput() {
   Trace(clock_, "wait");
   if (traceResources_)
-    Trace(clock_, "resources heap " + std::to_string(HeapInUse()) + " files " + std::to_string(OpenFiles()) +
+    Trace(clock_, "resources heap " + std::to_string(HeapInUse()) + " files " + std::to_string(OpenFileCount()) +
                       " printer " + (PrinterIsOpen() ? "open" : "closed"));
   NumberedShot();
   // The program waits: the next token happens now, or at its own time if it is timed.

@@ -1,21 +1,9 @@
 #include "platform/backends/headless/key_script.h"
 
 #include <cctype>
-#include <charconv>
 #include <sstream>
 
 namespace platform {
-namespace {
-
-std::optional<int> Number(const std::string& text, int low, int high) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return {};
-  return value;
-}
-
-}  // namespace
-
 bool ParseKeyScript(const std::string& script, std::vector<ScriptToken>& tokens, std::string& error) {
   std::istringstream in(script);
   std::string word;
@@ -23,7 +11,7 @@ bool ParseKeyScript(const std::string& script, std::vector<ScriptToken>& tokens,
   uint64_t delay = 0;
   while (in >> word) {
     if (word[0] == '+' && word.size() > 1) {
-      auto n = Number(word.substr(1), 0, 1 << 30);
+      auto n = NumberWithin(word.substr(1), 0, 1 << 30);
       if (!n) {
         error = "bad delay in the key script: " + word;
         return false;
