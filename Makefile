@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := g++ cmake make pkg-config zlib1g-dev googletest libgtest-dev libbenchmark-dev \
             libsdl2-dev hershey-fonts-data console-setup-linux \
             fonts-noto-color-emoji fonts-dejavu-core libfreetype-dev libpng-dev libpixman-1-dev \
-            libcups2-dev cups \
+            libcups2-dev cups cups-client \
             xvfb xdotool libx11-dev openbox clang libclang-rt-14-dev desktop-file-utils
 
 SANITIZE_BUILD ?= build-sanitize
