@@ -28,7 +28,7 @@ void Usage(std::FILE* out) {
       "                    cups:QUEUE, or a device or file path; also ABC_CORNER_PRINTER\n"
       "  --headless        run on the simulated machine, for tests\n"
       "  --keys SCRIPT     keystrokes for the simulated machine\n"
-      "  --keys-file FILE  more keystrokes, read from a file (after those of --keys)\n"
+      "  --keys-file FILE  keystrokes read from a file; scripts join in the order given\n"
       "  --shots DIR       write the screen as PNG shots into DIR\n"
       "  --trace FILE      write speaker, keys, console and waits to FILE\n"
       "  --help, --version\n",
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     if (arg == "--headless") {
       headless = true;
     } else if (arg == "--keys") {
-      headlessOptions.keys = value("--keys") + " " + headlessOptions.keys;
+      headlessOptions.keys += " " + value("--keys");
     } else if (arg == "--keys-file") {
       std::string path = value("--keys-file");
       std::ifstream in(path);

@@ -59,6 +59,7 @@ TEST(Harness, KeysFromAFileFollowThoseOfTheCommandLine) {
   std::filesystem::path dir = ScratchFolder("keys-file");
   std::ofstream(dir / "keys.txt") << "q\nq <PgDn>\n=\n";
   RunResult run = RunCommand({ABC_CORNER_EXE, "--headless", "--keys", "q", "--keys-file", (dir / "keys.txt").string(),
+                              "--keys", "q",
                               "--trace", (dir / "trace.txt").string()},
                              dir);
   EXPECT_EQ(run.status, 0);
@@ -66,10 +67,25 @@ TEST(Harness, KeysFromAFileFollowThoseOfTheCommandLine) {
   std::string line;
   int chimes = 0;
   while (std::getline(trace, line)) chimes += line.ends_with("sound 516");
-  EXPECT_EQ(chimes, 5) << "the first pass and one for each of q, q, q and PgDn";
+  EXPECT_EQ(chimes, 5) << "the first pass and one for each of q, q, q and PgDn; the last q is never typed";
   RunResult missing = RunCommand({ABC_CORNER_EXE, "--headless", "--keys-file", (dir / "none.txt").string()}, dir);
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.errors.find("none.txt"), std::string::npos);
+}
+
+TEST(Harness, ProgramTimeIsTheVirtualClockAfterATimedKey) {
+  // X two milliseconds after the menu's wait: the farewell's 50 ms start from the key.
+  RunResult run = RunHeadless("+2042 x", ScratchFolder("timed-exit"));
+  ASSERT_EQ(run.Events("key").size(), 1u);
+  EXPECT_EQ(run.Events("key")[0].time, 2042u);
+  uint64_t firstNote = 0;
+  for (const TraceEvent& e : run.Events("sound "))
+    if (e.time >= 2042 && firstNote == 0) firstNote = e.time;
+  EXPECT_EQ(firstNote, 2042u + 50) << run.TraceText();
+  // And the trace never runs backwards.
+  RunResult later = RunHeadless("+2041 i +1 <Shot> a", ScratchFolder("monotonic"));
+  for (std::size_t i = 1; i < later.trace.size(); ++i)
+    EXPECT_GE(later.trace[i].time, later.trace[i - 1].time) << later.trace[i].what;
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ uint64_t StampNow() {
   return programTime;
 }
 
+void CatchUpAfterWait() {
+  uint64_t wall = TheMachine().WallClock();
+  if (wall > programTime) programTime = wall;
+}
+
 }  // namespace platform
 
 void Delay(unsigned ms) {

@@ -11,4 +11,6 @@ namespace platform {
 uint64_t StampNow();
 // Program time without catching up.
 uint64_t ProgramTime();
+// After a wait for a key, program time is the machine's clock: the time waited has passed.
+void CatchUpAfterWait();
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "platform/machine.h"
+#include "platform/services/clock.h"
 #include "platform/services/console.h"
 #include "platform/services/runtime.h"
 
@@ -35,7 +36,10 @@ void CheckBreak() {
 }
 
 void WaitUntilKeyPressed() {
-  while (!KeyPressed()) TheMachine().WaitForInput();
+  while (!KeyPressed()) {
+    TheMachine().WaitForInput();
+    CatchUpAfterWait();
+  }
 }
 
 void ResetKeyboard() {
@@ -69,6 +73,9 @@ char ReadKey() {
       return static_cast<char>(key.ch);
     }
     TheMachine().PollInput();
-    if (queue.empty() && !breakPending) TheMachine().WaitForInput();
+    if (queue.empty() && !breakPending) {
+      TheMachine().WaitForInput();
+      CatchUpAfterWait();
+    }
   }
 }
