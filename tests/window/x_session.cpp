@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,15 @@ extern char** environ;
 namespace {
 
 Display* X(void* display) { return static_cast<Display*>(display); }
+
+// Windows come and go while the tests look at them (a program that exits takes its window with
+// it between two requests), so a request about a window that is gone fails quietly: the
+// caller sees its failed result. Other errors are told, and the test goes on.
+int WindowsMayVanish(Display*, XErrorEvent* error) {
+  if (error->error_code != BadWindow && error->error_code != BadDrawable && error->error_code != BadMatch)
+    std::fprintf(stderr, "X error %d (request %d)\n", error->error_code, error->request_code);
+  return 0;
+}
 
 std::string ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -74,6 +84,7 @@ VirtualDesktop::VirtualDesktop(int width, int height) {
   name_ = ":" + number.substr(0, number.find('\n'));
   display_ = XOpenDisplay(name_.c_str());
   if (display_ == nullptr) throw std::runtime_error("cannot connect to Xvfb " + name_);
+  XSetErrorHandler(WindowsMayVanish);
 }
 
 VirtualDesktop::~VirtualDesktop() {
