@@ -68,12 +68,7 @@ Outcome RunSeed(unsigned seed) {
   RunResult run = RunCommand({ABC_CORNER_EXE, "--headless", "--keys-file", (dir / "keys.txt").string(), "--trace",
                               (dir / "trace.txt").string(), "--printer", (dir / "prn.txt").string()},
                              PicturesFolder(), {"ABC_CORNER_TRACE_RESOURCES=1"});
-  std::ifstream lines(dir / "trace.txt");
-  std::string line;
-  while (std::getline(lines, line)) {
-    auto space = line.find(' ');
-    if (space != std::string::npos) run.trace.push_back({std::stoull(line.substr(0, space)), line.substr(space + 1)});
-  }
+  run.trace = ReadTrace(dir / "trace.txt");
   return {seed, std::move(run), script.mayBreak};
 }
 

@@ -94,6 +94,18 @@ Run RunCommand(const std::vector<std::string>& argv, const fs::path& cwd, const 
   return run;
 }
 
+std::vector<TraceEvent> ReadTrace(const fs::path& path) {
+  std::vector<TraceEvent> trace;
+  std::istringstream lines(ReadAll(path));
+  std::string line;
+  while (std::getline(lines, line)) {
+    auto space = line.find(' ');
+    if (space == std::string::npos) continue;
+    trace.push_back({std::stoull(line.substr(0, space)), line.substr(space + 1)});
+  }
+  return trace;
+}
+
 Run RunHeadless(const std::string& keys, const fs::path& cwd, const std::vector<std::string>& extraArgs,
                 const std::vector<std::string>& env) {
   fs::path shots = ScratchFolder("shots");
@@ -103,12 +115,6 @@ Run RunHeadless(const std::string& keys, const fs::path& cwd, const std::vector<
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   Run run = RunCommand(argv, cwd, env);
   run.shots = shots;
-  std::istringstream lines(ReadAll(tracePath));
-  std::string line;
-  while (std::getline(lines, line)) {
-    auto space = line.find(' ');
-    if (space == std::string::npos) continue;
-    run.trace.push_back({std::stoull(line.substr(0, space)), line.substr(space + 1)});
-  }
+  run.trace = ReadTrace(tracePath);
   return run;
 }

@@ -39,6 +39,9 @@ std::filesystem::path ScratchFolder(const std::string& name);
 Run RunCommand(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
                const std::vector<std::string>& env = {});
 
+// The events of a trace file, in order.
+std::vector<TraceEvent> ReadTrace(const std::filesystem::path& path);
+
 // Runs abc-corner --headless with a key script in a working directory, with shots and a trace
 // in a scratch folder. Extra arguments (--printer ...) go after the harness's own.
 Run RunHeadless(const std::string& keys, const std::filesystem::path& cwd,
