@@ -4,6 +4,7 @@
 #   tools/behaviour/snapshot.sh PROGRAM PICTURES OUT
 #   diff -r OUT-before OUT-after      # nothing printed: nothing a user sees or hears changed
 # Give both runs the same PICTURES folder, so that new artwork does not show as a difference.
+# The splash draws in random colours, so no script takes a shot while it shows.
 set -eu
 program=$(realpath "$1")
 pictures=$(realpath "$2")
