@@ -1,6 +1,6 @@
 // The speaker's wave: tones exact to the sample, pitch changes without a break, edges at their
 // exact sub-sample places and band-limited.
-#include "platform/backends/sdl/speaker_wave.h"
+#include "platform/audio/speaker_wave.h"
 
 #include <gtest/gtest.h>
 

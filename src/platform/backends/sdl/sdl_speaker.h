@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "platform/backends/sdl/speaker_wave.h"
+#include "platform/audio/speaker_wave.h"
 
 namespace platform {
 

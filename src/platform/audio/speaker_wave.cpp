@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/speaker_wave.h"
+#include "platform/audio/speaker_wave.h"
 
 #include <array>
 #include <cmath>
