@@ -5,11 +5,13 @@
 #include <fstream>
 #include <sstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/backends/headless/headless_machine.h"
 #include "platform/backends/sdl/sdl_machine.h"
 #include "platform/services/printer.h"
+#include "platform/services/termination.h"
 #include "shell/startup.h"
 
 namespace {
@@ -35,12 +37,34 @@ void Usage(std::FILE* out) {
       out);
 }
 
+// A volume from 0 to 100, written as a whole number; nullopt for anything else.
+std::optional<int> VolumeOf(const std::string& text) {
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return {};
+  const int volume = std::stoi(text);
+  if (volume > 100) return {};
+  return volume;
+}
+
+bool TakeVolume(const std::string& text, const char* from, platform::SdlOptions& options) {
+  const std::optional<int> volume = VolumeOf(text);
+  if (!volume) {
+    std::fprintf(stderr, "abc-corner: %s must be a whole number from 0 to 100, not \"%s\"\n", from, text.c_str());
+    return false;
+  }
+  options.volume = *volume;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::CatchTerminationSignals();
   bool headless = false;
   platform::HeadlessOptions headlessOptions;
   platform::SdlOptions sdlOptions;
+  sdlOptions.oneCopyPerDisplay = true;
+  if (const char* volume = std::getenv("ABC_CORNER_VOLUME"); volume != nullptr && *volume != '\0')
+    if (!TakeVolume(volume, "ABC_CORNER_VOLUME", sdlOptions)) return 2;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](const char* name) -> std::string {
@@ -70,6 +94,8 @@ int main(int argc, char** argv) {
       headlessOptions.tracePath = value("--trace");
     } else if (arg == "--printer") {
       platform::SetPrinterDestination(value("--printer"));
+    } else if (arg == "--volume") {
+      if (!TakeVolume(value("--volume"), "--volume", sdlOptions)) return 2;
     } else if (arg == "--window") {
       sdlOptions.windowed = true;
     } else if (arg == "--help") {

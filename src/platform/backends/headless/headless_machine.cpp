@@ -1,6 +1,7 @@
 #include "platform/backends/headless/headless_machine.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/services/heap.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/printer.h"
+#include "platform/services/termination.h"
 
 namespace platform {
 
@@ -29,10 +31,21 @@ bool HeadlessMachine::Start(const HeadlessOptions& options, std::string& error) 
 }
 
 HeadlessMachine::~HeadlessMachine() {
-  if (trace_ != nullptr) std::fclose(trace_);
+  std::lock_guard lock(traceMutex_);
+  CloseTraceLocked();
 }
 
 void HeadlessMachine::Trace(uint64_t t, const std::string& line) {
+  std::lock_guard lock(traceMutex_);
+  TraceLocked(t, line);
+}
+
+void HeadlessMachine::CloseTraceLocked() {
+  if (trace_ != nullptr) std::fclose(trace_);
+  trace_ = nullptr;
+}
+
+void HeadlessMachine::TraceLocked(uint64_t t, const std::string& line) {
   if (trace_ == nullptr) return;
   std::fprintf(trace_, "%llu %s\n", static_cast<unsigned long long>(t), line.c_str());
   std::fflush(trace_);
@@ -99,7 +112,7 @@ void HeadlessMachine::WaitForInput() {
   for (;;) {
     if (next_ >= tokens_.size()) StopRun();
     const ScriptToken& token = tokens_[next_];
-    uint64_t at = token.timed ? std::max(clock_, lastTokenTime_ + token.delay) : clock_;
+    uint64_t at = token.timed ? std::max<uint64_t>(clock_, lastTokenTime_ + token.delay) : clock_.load();
     if (TakeToken(at)) return;
   }
 }
@@ -118,19 +131,29 @@ void HeadlessMachine::ConsoleWrote(std::string_view text, bool lineEnd) {
 
 void HeadlessMachine::Ending(int status) {
   Shot("last.png");
-  Trace(clock_, "exit " + std::to_string(status));
-  if (trace_ != nullptr) {
-    std::fclose(trace_);
-    trace_ = nullptr;
-  }
+  std::lock_guard lock(traceMutex_);
+  TraceLocked(clock_, "exit " + std::to_string(status));
+  CloseTraceLocked();
+}
+
+void HeadlessMachine::Interrupted(int status) {
+  // The break's echo and the end, as Ctrl-Break ends a run; a trace the program thread is
+  // stuck writing is given up after a moment.
+  std::unique_lock lock(traceMutex_, std::defer_lock);
+  if (!lock.try_lock_for(std::chrono::milliseconds(40))) return;
+  TraceLocked(clock_, "console \"^C\"");
+  TraceLocked(clock_, "console \"\"");
+  TraceLocked(clock_, "exit " + std::to_string(status));
+  CloseTraceLocked();
 }
 
 void HeadlessMachine::StopRun() {
+  if (!ClaimTheEnd()) AwaitTheSignalledEnd();
   Shot("last.png");
-  Trace(clock_, "stop");
-  if (trace_ != nullptr) {
-    std::fclose(trace_);
-    trace_ = nullptr;
+  {
+    std::lock_guard lock(traceMutex_);
+    TraceLocked(clock_, "stop");
+    CloseTraceLocked();
   }
   std::fflush(stdout);
   std::exit(0);
