@@ -171,7 +171,7 @@ TEST(SpeakerWave, TheEndFadesToRestOverFiveMillisecondsWhereverTheWaveIs) {
     const char* name;
     int64_t noteStart, fadeAt;
   };
-  const Case cases[] = {{"mid-note", 100, 1000}, {"at an edge", 100, 100 + 4 * 120}, {"as the note begins", 1000, 1001},
+  const Case cases[] = {{"mid-note", 100, 1000}, {"at an edge", 100, 100 + 4 * 120}, {"as the note begins", 1000, 1001}, {"just after the note began", 1000, 1060},
                         {"in silence", 3000, 1000}};
   const int fade = SpeakerWave::FadeSamples;
   for (const Case& c : cases) {
@@ -189,7 +189,11 @@ TEST(SpeakerWave, TheEndFadesToRestOverFiveMillisecondsWhereverTheWaveIs) {
     // (Output sample i shows the wave at position i - EdgeDelay.) Within the fade the wave
     // stays under a line falling to zero; after it, nothing at all.
     auto at = [&](int64_t p) { return x[static_cast<std::size_t>(p + SpeakerWave::EdgeDelay)]; };
-    if (c.noteStart < c.fadeAt) EXPECT_GT(std::fabs(at(c.fadeAt)), 0.5 * platform::SpeakerAmplitude);
+    if (c.noteStart + 40 < c.fadeAt) {  // the note sounds up to the fade
+      float before = 0;
+      for (int64_t p = c.fadeAt - 40; p < c.fadeAt; ++p) before = std::max(before, std::fabs(at(p)));
+      EXPECT_GT(before, 0.9 * platform::SpeakerAmplitude);
+    }
     for (int64_t p = c.fadeAt; p < c.fadeAt + fade; ++p)
       ASSERT_LE(std::fabs(at(p)), 1.2 * platform::SpeakerAmplitude * (c.fadeAt + fade - p) / fade + 1e-6) << p;
     for (int64_t p = c.fadeAt + fade; p + SpeakerWave::EdgeDelay < static_cast<int64_t>(x.size()); ++p)
