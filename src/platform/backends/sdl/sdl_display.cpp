@@ -40,7 +40,10 @@ SDL_Rect SdlDisplay::PictureRect(int w, int h) {
 }
 
 SDL_Point SdlDisplay::PrescaleFactors(int w, int h) {
-  return {std::max(1, w / ScreenWidth), std::max(1, h / ScreenHeight)};
+  // The smallest whole factors that reach the picture: the filter then only narrows a page
+  // pixel's block of texels, so each pixel's middle shows its own colour and only the seams
+  // between pixels blend.
+  return {std::max(1, (w + ScreenWidth - 1) / ScreenWidth), std::max(1, (h + ScreenHeight - 1) / ScreenHeight)};
 }
 
 bool SdlDisplay::Open(bool fullScreen) {

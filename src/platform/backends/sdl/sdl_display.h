@@ -1,8 +1,8 @@
 // The window that shows the screen: the 640 x 350 screen as the 4:3 monitor showed it (each
 // pixel 1 wide and 480/350 tall), centred and letterboxed; full screen or a window. At any size
-// the page is first scaled up by the largest whole factors with nearest-neighbour, then to the
-// letterbox with linear filtering ("sharp bilinear"): every line of the page shows equally
-// thick and edges stay crisp.
+// the page is first scaled up by whole factors with nearest-neighbour, then to the letterbox
+// with linear filtering ("sharp bilinear"): every line of the page shows equally thick and
+// edges stay crisp.
 #pragma once
 
 #include <SDL.h>
