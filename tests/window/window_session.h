@@ -58,14 +58,34 @@ inline Rgb8 ShownPixel(const PngImage& screen, const WindowPlace& picture, int x
   return DesktopPixel(screen, sx, sy);
 }
 
-// The share of the screen's pixels that the window shows in the colour of the reference,
-// within the rows given.
+// Whether the window shows the reference's pixel (x, y): in its own colour where its
+// neighbours share it; at a seam between colours (where the scaling's filter blends
+// neighbouring pixels) in a colour within the range of its neighbourhood.
+inline bool ShowsPixel(const PngImage& screen, const WindowPlace& picture, const PngImage& reference, int x, int y) {
+  const Rgb8 shown = ShownPixel(screen, picture, x, y);
+  const Rgb8 own = reference.At(x, y);
+  if (shown == own) return true;
+  Rgb8 low = own, high = own;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int nx = std::clamp(x + dx, 0, 639), ny = std::clamp(y + dy, 0, 349);
+      const Rgb8 c = reference.At(nx, ny);
+      low = {std::min(low.r, c.r), std::min(low.g, c.g), std::min(low.b, c.b)};
+      high = {std::max(high.r, c.r), std::max(high.g, c.g), std::max(high.b, c.b)};
+    }
+  if (low == high) return false;  // no seam: the colour had to be its own
+  auto within = [](uint8_t v, uint8_t lo, uint8_t hi) { return v + 1 >= lo && v <= hi + 1; };
+  return within(shown.r, low.r, high.r) && within(shown.g, low.g, high.g) && within(shown.b, low.b, high.b);
+}
+
+// The share of the screen's pixels that the window shows as the reference has them, within
+// the rows given.
 inline double Likeness(const PngImage& screen, const WindowPlace& picture, const PngImage& reference, int top = 0,
-                int bottom = 350) {
+                       int bottom = 350) {
   long same = 0, all = 0;
   for (int y = top; y < bottom; ++y)
     for (int x = 0; x < 640; ++x, ++all)
-      if (ShownPixel(screen, picture, x, y) == reference.At(x, y)) ++same;
+      if (ShowsPixel(screen, picture, reference, x, y)) ++same;
   return static_cast<double>(same) / static_cast<double>(all);
 }
 

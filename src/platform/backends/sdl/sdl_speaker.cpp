@@ -54,11 +54,18 @@ void SdlSpeaker::Changed(uint64_t t, unsigned hz) {
     at = head + LatencySamples;
   } else if (!sounding_) {
     // This change ends a silent stretch: if the stream has drifted from the clock, the mapping
-    // follows it by a little, here where it only lengthens or shortens a rest.
+    // follows it here, where it only lengthens or shortens a silence. A rest (a silence inside
+    // a tune) moves by a little at most; a long silence, such as a wait for a key, moves all
+    // the way back. A note that follows another at once is no silence and never moves.
+    const int64_t silence = at - lastChange_;
     const int64_t drift = at - (head + LatencySamples);
     int64_t move = 0;
-    if (drift > DriftToleranceSamples) move = -std::min(drift - DriftToleranceSamples, MostDriftStepSamples);
-    if (drift < -DriftToleranceSamples) move = std::min(-DriftToleranceSamples - drift, MostDriftStepSamples);
+    if (silence >= LongSilenceSamples) {
+      move = -drift;
+    } else if (silence >= 2 * MostDriftStepSamples) {
+      if (drift > DriftToleranceSamples) move = -std::min(drift - DriftToleranceSamples, MostDriftStepSamples);
+      if (drift < -DriftToleranceSamples) move = std::min(-DriftToleranceSamples - drift, MostDriftStepSamples);
+    }
     offset_ += move;
     at += move;
   }
