@@ -145,15 +145,23 @@ TEST(Desktop, OfCopiesStartedAllAtOnceExactlyOneRuns) {
   std::vector<std::unique_ptr<RunningProgram>> copies;
   for (int i = 0; i < 4; ++i)
     copies.push_back(std::make_unique<RunningProgram>(std::vector<std::string>{ABC_CORNER_EXE, "--window"}, folder, env));
-  // All but one end with status 0; the one left shows its window.
-  int ended = 0;
-  for (auto& copy : copies)
-    if (auto status = copy->WaitForExit(15s)) {
-      EXPECT_EQ(*status, 0) << copy->Errors();
-      ++ended;
+  // All but one end with status 0; the one left shows its window and runs on.
+  std::vector<std::optional<int>> statuses(copies.size());
+  auto ended = [&] {
+    int count = 0;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+      if (!statuses[i]) statuses[i] = copies[i]->WaitForExit(0ms);
+      if (statuses[i]) ++count;
     }
-  EXPECT_EQ(ended, 3);
-  EXPECT_TRUE(desktop.FindWindow("abc-corner").has_value());
+    return count;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return ended() == 3; }, Patience));
+  EXPECT_TRUE(WaitUntil([&] { return desktop.FindWindow("abc-corner").has_value(); }, Patience));
+  EXPECT_EQ(ended(), 3);
+  for (std::size_t i = 0; i < copies.size(); ++i)
+    if (statuses[i]) {
+      EXPECT_EQ(*statuses[i], 0) << copies[i]->Errors();
+    }
 }
 
 // The level of the menu's first chime note in the recording, as RMS.
@@ -216,37 +224,55 @@ TEST(Desktop, AVolumeThatIsNotAWholeNumberFrom0To100IsRefused) {
 }
 
 // The light each of the menu's three outlines (1-pixel lines of the page) gives off across
-// its thickness, at a size where the page's pixels are 2.25 x 3.09 screen pixels.
-TEST(Desktop, EveryOneOfTheMenusOutlinesShowsEquallyThickAtANonIntegerSize) {
-  Session s({}, {}, true, 1920, 1080);
+// its thickness, full screen at sizes where the page's pixels are 2.25 x 3.09 and
+// 1.875 x 2.57 screen pixels.
+TEST(Desktop, EveryOneOfTheMenusOutlinesShowsEquallyThickAtNonIntegerSizes) {
+  for (auto [width, height] : {std::pair{1920, 1080}, std::pair{1600, 900}}) {
+  SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+  Session s({}, {}, true, width, height);
   s.WindowShown();
-  ASSERT_TRUE(WaitUntil([&] { return s.desktop.PlaceOf(s.window).width == 1920; }, Patience));
+  ASSERT_TRUE(WaitUntil([&] { return s.desktop.PlaceOf(s.window).width == width; }, Patience));
   ASSERT_TRUE(s.Shows(Shots().menu));
   const PngImage screen = s.desktop.Capture();
   const WindowPlace picture = s.Picture();
-  ASSERT_EQ(picture.width, 1440);
-  const Rgb8 blue = ShownPixel(screen, picture, 20, 20);
+  ASSERT_EQ(picture.width, height * 4 / 3);
+  // The outlines are white on the menu's red panel.
+  const Rgb8 red{170, 0, 0};
   auto luma = [](Rgb8 c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; };
-  // Across a line of the page at row y (the top and bottom edges) or column x (the sides):
-  // the light above the background, summed over the screen pixels around it.
+  // Across a line of the page, the light above the red, summed over the screen pixels around
+  // it, per screen pixel that a page pixel is wide (or tall) at this size: the same for
+  // every line, whichever screen pixels it falls on.
+  const double wide = picture.width / 640.0, tall = picture.height / 350.0;
   auto acrossRow = [&](int pageX, int pageY) {
-    const int sx = picture.x + (pageX * 2 + 1) * picture.width / 1280;
+    const int sx = picture.x + static_cast<int>((pageX + 0.5) * wide);
     double light = 0;
-    for (int sy = picture.y + (pageY - 2) * picture.height / 350; sy < picture.y + (pageY + 3) * picture.height / 350; ++sy)
-      light += std::max(0.0, luma(DesktopPixel(screen, sx, sy)) - luma(blue));
-    return light;
+    for (int sy = picture.y + static_cast<int>((pageY - 2) * tall); sy < picture.y + (pageY + 3) * tall; ++sy)
+      light += std::max(0.0, luma(DesktopPixel(screen, sx, sy)) - luma(red));
+    return light / tall;
   };
-  std::vector<double> rows;
+  auto acrossColumn = [&](int pageX, int pageY) {
+    const int sy = picture.y + static_cast<int>((pageY + 0.5) * tall);
+    double light = 0;
+    for (int sx = picture.x + static_cast<int>((pageX - 2) * wide); sx < picture.x + (pageX + 3) * wide; ++sx)
+      light += std::max(0.0, luma(DesktopPixel(screen, sx, sy)) - luma(red));
+    return light / wide;
+  };
+  std::vector<double> lines;
   for (int pageX : {160, 300, 455})
-    for (int pageY : {25, 30, 35})  // the three top edges, on the blue between them
-      rows.push_back(acrossRow(pageX, pageY));
-  const auto [least, most] = std::minmax_element(rows.begin(), rows.end());
+    for (int pageY : {25, 30, 35, 290, 295, 300})  // the three top edges and the three bottom ones
+      lines.push_back(acrossRow(pageX, pageY));
+  for (int pageY : {60, 150, 240})
+    for (int pageX : {130, 480})  // the sides, which the three share
+      lines.push_back(acrossColumn(pageX, pageY));
+  const auto [least, most] = std::minmax_element(lines.begin(), lines.end());
   EXPECT_GT(*least, 0);
   EXPECT_LE(*most / *least, 1.10);
-  // Crisp: the blue between two outlines (rows 26-29) keeps its own colour in the middle.
-  EXPECT_EQ(ShownPixel(screen, picture, 300, 27), blue);
+  // Crisp: the red between two outlines (rows 26-29) keeps its own colour in the middle.
+  EXPECT_EQ(ShownPixel(screen, picture, 300, 27), red);
+  EXPECT_EQ(ShownPixel(screen, picture, 300, 28), red);
   s.desktop.Key("equal");
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+  }
 }
 
 }  // namespace

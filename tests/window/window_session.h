@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,23 +60,29 @@ inline Rgb8 ShownPixel(const PngImage& screen, const WindowPlace& picture, int x
 }
 
 // Whether the window shows the reference's pixel (x, y): in its own colour where its
-// neighbours share it; at a seam between colours (where the scaling's filter blends
-// neighbouring pixels) in a colour within the range of its neighbourhood.
+// neighbours share it; at a seam between colours, where the scaling's filter blends the
+// neighbouring pixels in, as a blend of which its own colour is a good part (the middle of a
+// pixel is never mostly its neighbours').
 inline bool ShowsPixel(const PngImage& screen, const WindowPlace& picture, const PngImage& reference, int x, int y) {
   const Rgb8 shown = ShownPixel(screen, picture, x, y);
   const Rgb8 own = reference.At(x, y);
   if (shown == own) return true;
-  Rgb8 low = own, high = own;
+  int farthest[3] = {0, 0, 0};  // the largest difference of a neighbour from its own colour
+  int low[3] = {own.r, own.g, own.b}, high[3] = {own.r, own.g, own.b};
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx) {
-      const int nx = std::clamp(x + dx, 0, 639), ny = std::clamp(y + dy, 0, 349);
-      const Rgb8 c = reference.At(nx, ny);
-      low = {std::min(low.r, c.r), std::min(low.g, c.g), std::min(low.b, c.b)};
-      high = {std::max(high.r, c.r), std::max(high.g, c.g), std::max(high.b, c.b)};
+      const Rgb8 c = reference.At(std::clamp(x + dx, 0, 639), std::clamp(y + dy, 0, 349));
+      const int n[3] = {c.r, c.g, c.b}, o[3] = {own.r, own.g, own.b};
+      for (int k = 0; k < 3; ++k) {
+        farthest[k] = std::max(farthest[k], std::abs(n[k] - o[k]));
+        low[k] = std::min(low[k], n[k]);
+        high[k] = std::max(high[k], n[k]);
+      }
     }
-  if (low == high) return false;  // no seam: the colour had to be its own
-  auto within = [](uint8_t v, uint8_t lo, uint8_t hi) { return v + 1 >= lo && v <= hi + 1; };
-  return within(shown.r, low.r, high.r) && within(shown.g, low.g, high.g) && within(shown.b, low.b, high.b);
+  const int v[3] = {shown.r, shown.g, shown.b}, o[3] = {own.r, own.g, own.b};
+  for (int k = 0; k < 3; ++k)
+    if (v[k] + 1 < low[k] || v[k] > high[k] + 1 || std::abs(v[k] - o[k]) > 0.8 * farthest[k] + 2) return false;
+  return true;
 }
 
 // The share of the screen's pixels that the window shows as the reference has them, within
@@ -100,6 +107,15 @@ inline bool BlackAround(const PngImage& screen, const WindowPlace& window, const
   return true;
 }
 
+// Puts the generated pictures into a folder, but for those named.
+inline void CopyPictures(const fs::path& folder, const std::vector<std::string>& leaveOut = {}) {
+  for (const auto& entry : fs::directory_iterator(PicturesFolder())) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(leaveOut.begin(), leaveOut.end(), name) == leaveOut.end())
+      fs::copy_file(entry.path(), folder / name, fs::copy_options::overwrite_existing);
+  }
+}
+
 // The program running on a desktop of its own, with its sound going to a file.
 struct Session {
   VirtualDesktop desktop;
@@ -108,11 +124,15 @@ struct Session {
   RunningProgram program;
   unsigned long window = 0;
 
+  // With pictures, the generated pictures but those named are put in the working folder first.
   explicit Session(std::vector<std::string> args = {"--window"}, std::vector<std::string> env = {},
-                   bool windowManager = false, int width = 1024, int height = 768)
-      : desktop(width, height), program(Start(windowManager, args), folder, Environment(env)) {}
+                   bool windowManager = false, int width = 1024, int height = 768,
+                   std::optional<std::vector<std::string>> picturesLeftOut = std::nullopt)
+      : desktop(width, height), program(Start(windowManager, args, picturesLeftOut), folder, Environment(env)) {}
 
-  std::vector<std::string> Start(bool windowManager, std::vector<std::string> args) {
+  std::vector<std::string> Start(bool windowManager, std::vector<std::string> args,
+                                 const std::optional<std::vector<std::string>>& picturesLeftOut) {
+    if (picturesLeftOut) CopyPictures(folder, *picturesLeftOut);
     if (windowManager) desktop.StartWindowManager();
     return Command(args);
   }
@@ -157,14 +177,5 @@ struct Session {
     return WaitUntil([&] { return Chimes() >= n; }, Patience);
   }
 };
-
-// Puts the generated pictures into a folder, but for those named.
-inline void CopyPictures(const fs::path& folder, const std::vector<std::string>& leaveOut = {}) {
-  for (const auto& entry : fs::directory_iterator(PicturesFolder())) {
-    const std::string name = entry.path().filename().string();
-    if (std::find(leaveOut.begin(), leaveOut.end(), name) == leaveOut.end())
-      fs::copy_file(entry.path(), folder / name, fs::copy_options::overwrite_existing);
-  }
-}
 
 }  // namespace window_session

@@ -320,6 +320,19 @@ std::optional<int> RunningProgram::WaitForExit(std::chrono::milliseconds timeout
   return status;
 }
 
+std::optional<int> RunningProgram::WaitForExitClosely(std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int w = 0;
+    if (waitpid(pid_, &w, WNOHANG) == pid_) {
+      exited_ = true;
+      return WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+    }
+    if (std::chrono::steady_clock::now() >= end) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 void RunningProgram::Signal(int signal) { kill(pid_, signal); }
 std::string RunningProgram::Output() const { return ReadAll(out_); }
 std::string RunningProgram::Errors() const { return ReadAll(err_); }

@@ -72,6 +72,8 @@ class RunningProgram {
 
   // The exit status once it has exited within the timeout (-1: ended by a signal).
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+  // The same, looking every millisecond: for measuring how soon it exits.
+  std::optional<int> WaitForExitClosely(std::chrono::milliseconds timeout);
   void Signal(int signal);
   pid_t Pid() const { return pid_; }
   std::string Output() const;

@@ -107,6 +107,14 @@ void SdlDisplay::Reclaim() {
   SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
 }
 
+void SdlDisplay::KeepTheMinimumSize() {
+  if (window_ == nullptr || fullScreen_) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w < MinimumWidth || h < MinimumHeight)
+    SDL_SetWindowSize(window_, std::max(w, MinimumWidth), std::max(h, MinimumHeight));
+}
+
 void SdlDisplay::Raise() {
   if (window_ == nullptr) return;
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);

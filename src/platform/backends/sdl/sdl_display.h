@@ -26,6 +26,8 @@ class SdlDisplay {
   bool FullScreen() const { return fullScreen_; }
   // In full screen, takes the focus and the keyboard back (another window took them).
   void Reclaim();
+  // Keeps a window that was made too small at the smallest size.
+  void KeepTheMinimumSize();
   // Brings the window to the front (another start of the program asked for it).
   void Raise();
   Uint32 WindowId() const { return SDL_GetWindowID(window_); }

@@ -196,6 +196,10 @@ class SdlMachineImpl final : public SdlMachine {
             // Full screen is the child's: a window that popped up does not keep the keys.
             display_.Reclaim();
             break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Not every window manager keeps to the smallest size the window asks for.
+            display_.KeepTheMinimumSize();
+            break;
           default: break;
         }
         break;
