@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cmath>
 #include <future>
 #include <string>
@@ -31,13 +32,15 @@ constexpr auto SignalEnd = 100ms;  // how soon a signalled run must be over
 // server that does not answer.
 class SilentServer {
  public:
-  explicit SilentServer(const fs::path& path) : path_(path) {
+  // At a path in the file system, or (abstract) in the abstract namespace, as X servers listen.
+  explicit SilentServer(const fs::path& path, bool abstract = false) : path_(path) {
     listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 8) != 0)
+    std::snprintf(address.sun_path + (abstract ? 1 : 0), sizeof address.sun_path - 1, "%s", path.c_str());
+    const auto size = static_cast<socklen_t>(abstract ? offsetof(sockaddr_un, sun_path) + 1 + path.string().size()
+                                                      : sizeof address);
+    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(listener_, 8) != 0)
       throw std::runtime_error("cannot listen at " + path.string());
     thread_ = std::thread([this] {
       for (;;) {
@@ -86,11 +89,12 @@ TEST(Ends, ASignalEndsTheRunAtOnceWhileTheDisplayNeverAnswersAtStartUp) {
   for (const Signalled& s : TerminationSignals) {
     SCOPED_TRACE(s.name);
     const fs::path folder = ScratchFolder("silent-x");
-    SilentServer server(folder / "x-socket");
+    // An X server's socket for a display number of its own, where X clients look first.
+    const int display = 5000 + static_cast<int>(getpid() % 4000);
+    SilentServer server("/tmp/.X11-unix/X" + std::to_string(display), true);
     fs::create_directories(folder / "run");
-    // A display given as the path of its socket.
     RunningProgram program({ABC_CORNER_EXE, "--window"}, folder,
-                           EnvironmentWith({"DISPLAY=" + server.Path().string(), "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY",
+                           EnvironmentWith({"DISPLAY=:" + std::to_string(display), "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY",
                                             "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + (folder / "run").string()}));
     ASSERT_TRUE(WaitUntil([&] { return server.Accepted() > 0; }, Patience)) << program.Errors();
     std::this_thread::sleep_for(200ms);  // well into its wait for the answer
@@ -241,35 +245,49 @@ INSTANTIATE_TEST_SUITE_P(Ends, EveryWayOut, ::testing::ValuesIn(WaysOut), [](con
 });
 
 // SDL's disk audio output consumes samples a little slower than real time. The farewell, as
-// recorded, against the same run on the headless machine: every note exactly as long, every
-// rest within 2 ms of its length.
+// recorded, against the same run on the headless machine: every stretch of notes (notes that
+// follow each other at once, whose boundaries lie within a half period of a pitch) exactly as
+// long, every rest within 2 ms of its length and none of 150 ms shorter than 140 ms.
 TEST(Ends, OnASlowAudioClockNotesKeepTheirLengthsAndRestsMoveByTwoMillisecondsAtMost) {
   Session s;
   s.WindowShown();
   ASSERT_TRUE(s.HeardChimes(1));
   s.desktop.Key("x");
   ASSERT_EQ(s.program.WaitForExit(Patience), 0);
-  const auto recorded = s.Tones();
 
-  const RunResult reference = RunHeadless("x", ScratchFolder("farewell"));
-  ASSERT_EQ(reference.status, 0);
-  struct Expected {
+  struct Stretch {
     double start, end;  // ms
   };
-  std::vector<Expected> expected;
+  // Sounds that follow each other at once make one stretch.
+  auto add = [](std::vector<Stretch>& stretches, double start, double end) {
+    if (end <= start) return;
+    if (!stretches.empty() && start - stretches.back().end < 0.5)
+      stretches.back().end = end;
+    else
+      stretches.push_back({start, end});
+  };
+  std::vector<Stretch> recorded, expected;
+  for (const auto& tone : s.Tones()) add(recorded, tone.start / 48.0, tone.end / 48.0);
+  const RunResult reference = RunHeadless("x", ScratchFolder("farewell"));
+  ASSERT_EQ(reference.status, 0);
+  double soundFrom = -1;
   for (const TraceEvent& e : reference.trace) {
-    if (e.what.rfind("sound ", 0) == 0) expected.push_back({static_cast<double>(e.time), -1});
-    if (e.what == "nosound") expected.back().end = static_cast<double>(e.time);
+    if (e.what.rfind("sound ", 0) == 0 && soundFrom < 0) soundFrom = static_cast<double>(e.time);
+    if (e.what == "nosound") {
+      add(expected, soundFrom, static_cast<double>(e.time));
+      soundFrom = -1;
+    }
   }
   ASSERT_EQ(recorded.size(), expected.size());
-  // The first two are the menu's chime, before the key.
+  ASSERT_GT(expected.size(), 10u);
+  // The first is the menu's chime, before the key; the rests come after it.
   for (std::size_t i = 0; i < recorded.size(); ++i) {
-    SCOPED_TRACE("note " + std::to_string(i));
-    EXPECT_NEAR((recorded[i].end - recorded[i].start) / 48.0, expected[i].end - expected[i].start, 0.5);
-    if (i >= 3) {
-      const double rest = (recorded[i].start - recorded[i - 1].end) / 48.0;
+    SCOPED_TRACE("stretch " + std::to_string(i));
+    EXPECT_NEAR(recorded[i].end - recorded[i].start, expected[i].end - expected[i].start, 0.1);
+    if (i >= 2) {
+      const double rest = recorded[i].start - recorded[i - 1].end;
       const double meant = expected[i].start - expected[i - 1].end;
-      EXPECT_NEAR(rest, meant, 2.1);
+      EXPECT_NEAR(rest, meant, 2.05);
       if (meant == 150) EXPECT_GE(rest, 140);
     }
   }
