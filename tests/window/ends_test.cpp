@@ -188,9 +188,9 @@ void InTheMenu(Session& s) {
 }
 
 const WayOut WaysOut[] = {
-    {"=", {}, [](Session& s) { InTheMenu(s); s.desktop.Key("equal"); }, 0},
+    {"the quick exit key =", {}, [](Session& s) { InTheMenu(s); s.desktop.Key("equal"); }, 0},
     {"F3", {}, [](Session& s) { InTheMenu(s); s.desktop.Key("F3"); }, 0},
-    {"X", {}, [](Session& s) { InTheMenu(s); s.desktop.Key("x"); }, 0},
+    {"X and the farewell", {}, [](Session& s) { InTheMenu(s); s.desktop.Key("x"); }, 0},
     {"closing the window mid-note", {}, [](Session& s) { IntoTheSong(s); s.desktop.RequestClose(s.window); }, 0},
     {"Ctrl+Break mid-note", {}, [](Session& s) { IntoTheSong(s); s.desktop.Key("ctrl+Pause"); }, 255},
     {"SIGTERM", {}, [](Session& s) { IntoTheSong(s); s.program.Signal(SIGTERM); }, 255},
@@ -208,6 +208,8 @@ const WayOut WaysOut[] = {
      2},
 };
 
+void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
+
 class EveryWayOut : public ::testing::TestWithParam<WayOut> {};
 
 TEST_P(EveryWayOut, EndsTheRecordingAtRestInEveryOneOfTwentyRuns) {
@@ -223,11 +225,15 @@ TEST_P(EveryWayOut, EndsTheRecordingAtRestInEveryOneOfTwentyRuns) {
   for (int i = 0; i < Runs; ++i)
     runs.push_back(std::async(std::launch::async, [&way] {
       Outcome outcome;
-      Session s({"--window"}, {}, false, 1024, 768, way.picturesLeftOut);
-      way.take(s);
-      outcome.status = s.program.WaitForExit(Patience);
-      outcome.errors = s.program.Errors();
-      if (outcome.status) outcome.atRest = EndsAtRest(audio_analysis::ReadFloatSamples(s.audio));
+      try {
+        Session s({"--window"}, {}, false, 1024, 768, way.picturesLeftOut);
+        way.take(s);
+        outcome.status = s.program.WaitForExit(Patience);
+        outcome.errors = s.program.Errors();
+        if (outcome.status) outcome.atRest = EndsAtRest(audio_analysis::ReadFloatSamples(s.audio));
+      } catch (const std::exception& e) {
+        outcome.errors = std::string("the run failed: ") + e.what();
+      }
       return outcome;
     }));
   for (int i = 0; i < Runs; ++i) {
@@ -240,8 +246,9 @@ TEST_P(EveryWayOut, EndsTheRecordingAtRestInEveryOneOfTwentyRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, EveryWayOut, ::testing::ValuesIn(WaysOut), [](const auto& info) {
   std::string name;
-  for (char c : std::string(info.param.name)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name + "_" + std::to_string(info.index);
+  for (char c : std::string(info.param.name))
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  return name;
 });
 
 // SDL's disk audio output consumes samples a little slower than real time. The farewell, as

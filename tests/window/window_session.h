@@ -162,7 +162,10 @@ struct Session {
   bool Shows(const PngImage& reference) {
     return WaitUntil([&] { return Likeness(desktop.Capture(), Picture(), reference) > 0.995; }, Patience);
   }
+  // The tones recorded so far (none before the program opens its audio output).
   std::vector<audio_analysis::Tone> Tones() {
+    std::error_code error;
+    if (!fs::exists(audio, error)) return {};
     return audio_analysis::FindTones(audio_analysis::ReadFloatSamples(audio), 48000);
   }
   // The menu chimes heard so far: 491 Hz then 516 Hz.
