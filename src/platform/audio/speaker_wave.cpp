@@ -77,6 +77,8 @@ void SpeakerWave::Step(double at, float height) {
     pending_[n & (Pending - 1)] += height * (steps.At(x) - hard);
   }
   level_ += height;
+  // Every sample the step touched, and the ring's record of the level, given out by then.
+  quietFrom_ = first + 2 * Half + 2 + Pending;
 }
 
 void SpeakerWave::Apply(const PitchChange& change) {
@@ -101,6 +103,12 @@ void SpeakerWave::Apply(const PitchChange& change) {
 }
 
 void SpeakerWave::Render(std::span<float> out) {
+  // Long silent, with nothing to come: only zeros (the ring of pending samples holds none).
+  if (halfPeriod_ == 0 && level_ == 0 && changes_.empty() && position_ >= quietFrom_) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    position_ += static_cast<int64_t>(out.size());
+    return;
+  }
   for (float& sample : out) {
     const int64_t n = position_;
     // Every edge and change up to this position, in their order.

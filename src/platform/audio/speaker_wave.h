@@ -72,6 +72,7 @@ class SpeakerWave {
   float nextLevel_ = 0;    // the level of the next half period
   double halfPeriod_ = 0;  // in samples; 0 while silent
   double nextEdge_ = 0;    // where the current half period ends
+  int64_t quietFrom_ = 0;  // from here on, after the last step, the samples ahead hold nothing
   // The samples not yet given out, by position: the wave with hard edges, and what the
   // band-limited edges add to it.
   static constexpr int Pending = 64;

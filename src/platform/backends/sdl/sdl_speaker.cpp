@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 constexpr int64_t SamplesPerMs = SpeakerSampleRate / 1000;
-constexpr int BufferSamples = 480;  // 10 ms a callback
+constexpr int BufferSamples = 1024;  // 21 ms a callback: few wake-ups while idle
 
 }  // namespace
 

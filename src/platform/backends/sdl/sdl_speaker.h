@@ -36,7 +36,7 @@ class SdlSpeaker {
   // How far the stream may drift from that before the mapping follows it, by how much at most
   // the mapping moves in one rest, and how long a silence is that the mapping may move through
   // all the way (far longer than any rest of a tune).
-  static constexpr int64_t DriftToleranceSamples = SpeakerSampleRate / 1000 * 10;
+  static constexpr int64_t DriftToleranceSamples = SpeakerSampleRate / 1000 * 60;
   static constexpr int64_t MostDriftStepSamples = SpeakerSampleRate / 1000 * 2;
   static constexpr int64_t LongSilenceSamples = SpeakerSampleRate * 2;
 
