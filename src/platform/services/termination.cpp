@@ -53,8 +53,8 @@ void WriteAll(int fd, const char* text, std::size_t size) {
     std::this_thread::sleep_for(std::chrono::milliseconds(SignalEndMs));
     _exit(BreakExitStatus);
   }).detach();
-  if (Machine* machine = CurrentMachine()) machine->Interrupted(BreakExitStatus);
   WriteAll(STDOUT_FILENO, "^C\r\n", 4);
+  if (Machine* machine = CurrentMachine()) machine->Interrupted(BreakExitStatus);
   _exit(BreakExitStatus);
 }
 

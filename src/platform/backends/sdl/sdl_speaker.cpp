@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 constexpr int64_t SamplesPerMs = SpeakerSampleRate / 1000;
-constexpr int BufferSamples = 1024;  // 21 ms a callback: few wake-ups while idle
+constexpr int BufferSamples = 768;  // 16 ms a callback: few wake-ups while idle
 
 }  // namespace
 
