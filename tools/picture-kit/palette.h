@@ -1,22 +1,15 @@
-// The 16 colours of the screen, by number, as RGB.
+// The 16 colours of the screen, by number and by name, and finding the nearest of them.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "platform/surface/palette.h"
+
 namespace picture_kit {
 
-struct Rgb {
-  uint8_t r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-
-inline constexpr std::array<Rgb, 16> Palette = {{
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
-}};
+using Rgb = platform::Rgb;
+inline constexpr const std::array<Rgb, 16>& Palette = platform::PaletteRgb;
 
 // Colour names, for the cards' designs.
 enum Colour : uint8_t {
