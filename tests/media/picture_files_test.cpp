@@ -108,12 +108,12 @@ TEST_P(PictureFileTest, LoadsOntoThePageAsItsPixelsSay) {
 TEST_P(PictureFileTest, ConvertsToPngAndBackUnchanged) {
   const PictureFileCase& c = GetParam();
   const fs::path folder = ScratchFolder("roundtrip");
-  ::Run toPng = RunCommand({GRF_CONVERT_EXE, (PicturesFolder() / c.name).string(), "picture.png"}, folder);
+  ::Run toPng = RunCommand({PICTURE_CONVERTER_EXE, (PicturesFolder() / c.name).string(), "picture.png"}, folder);
   ASSERT_EQ(toPng.status, 0) << toPng.errors;
   const picture_kit::ColourImage png = picture_kit::ReadPng((folder / "picture.png").string());
   EXPECT_EQ(png.width, c.width);
   EXPECT_EQ(png.height, c.height);
-  ::Run toGrf = RunCommand({GRF_CONVERT_EXE, "picture.png", c.name}, folder);
+  ::Run toGrf = RunCommand({PICTURE_CONVERTER_EXE, "picture.png", c.name}, folder);
   ASSERT_EQ(toGrf.status, 0) << toGrf.errors;
   EXPECT_EQ(ReadBytes(folder / c.name), ReadBytes(PicturesFolder() / c.name)) << c.name;
 }
@@ -132,7 +132,7 @@ class ConverterTest : public testing::Test {
  protected:
   void SetUp() override { folder_ = ScratchFolder("convert"); }
   ::Run Convert(std::vector<std::string> args) {
-    args.insert(args.begin(), GRF_CONVERT_EXE);
+    args.insert(args.begin(), PICTURE_CONVERTER_EXE);
     return RunCommand(args, folder_);
   }
   IndexedImage ReadGrf(const std::string& name) { return picture_kit::DecodeGrf(ReadBytes(folder_ / name)); }

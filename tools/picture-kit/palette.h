@@ -21,6 +21,11 @@ enum Colour : uint8_t {
 // while an error is carried along).
 uint8_t NearestColour(float r, float g, float b);
 
+// The colour number to show a whole area of one RGB colour in. The 16 have no pale tints, so a
+// pale or muted colour is taken at the strength of the 16 (its chroma raised, hue and lightness
+// kept) and matched in CIELAB: a pale pink area shows light red, not white; a grey one grey.
+uint8_t AreaColour(float r, float g, float b);
+
 // The colour number of an RGB value that is exactly one of the 16, or -1.
 int ExactColour(Rgb rgb);
 
