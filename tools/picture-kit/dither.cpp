@@ -22,19 +22,40 @@ Colour3 Blend(uint32_t pixel, Rgb under) {
           static_cast<float>(pixel & 0xFF) + under.b * keep};
 }
 
-// How far apart two colours may lie, in each of red, green and blue, to count as one colour
-// of a flat area; the neighbourhood looked at (FlatReach pixels each way); and the share of
-// the pixels of it that must have the pixel's colour. A pixel one in from an area's edge still
-// has most of its neighbourhood inside; shading changes by more than FlatStep across it.
+// A pixel is flat when at least FlatShare of the drawn pixels within FlatReach of it each way
+// lie within FlatStep of its colour in each of red, green and blue, and those do not drift
+// one way across it (shading): the means of them on either side, across and down, lie within
+// FlatDrift of each other. A pixel one in from an area's edge still has most of its
+// neighbourhood inside the area.
 constexpr float FlatStep = 6;
 constexpr int FlatReach = 2;
 constexpr float FlatShare = 0.6f;
+constexpr float FlatDrift = 3;
 
 Colour3 Unpremultiplied(uint32_t pixel) {
   const float scale = 255.0f / static_cast<float>(Alpha(pixel));
   return {std::min(static_cast<float>((pixel >> 16) & 0xFF) * scale, 255.0f),
           std::min(static_cast<float>((pixel >> 8) & 0xFF) * scale, 255.0f),
           std::min(static_cast<float>(pixel & 0xFF) * scale, 255.0f)};
+}
+
+// The pixels on one side of a pixel that have its colour.
+struct Side {
+  Colour3 sum{};
+  int count = 0;
+  void Add(const Colour3& c) {
+    for (int k = 0; k < 3; ++k) sum[k] += c[k];
+    ++count;
+  }
+};
+
+bool Drifts(const Side& a, const Side& b) {
+  if (a.count == 0 || b.count == 0) return false;
+  for (int c = 0; c < 3; ++c) {
+    const float drift = a.sum[c] / static_cast<float>(a.count) - b.sum[c] / static_cast<float>(b.count);
+    if (drift > FlatDrift || drift < -FlatDrift) return true;
+  }
+  return false;
 }
 
 bool Similar(const Colour3& a, const Colour3& b) {
@@ -74,13 +95,19 @@ void DitherOnto(IndexedImage& canvas, const ColourImage& layer) {
         continue;
       }
       int around = 0, alike = 0;
+      Side sides[4];  // left, right, above, below
       for (int j = std::max(0, y - FlatReach); j <= std::min(h - 1, y + FlatReach); ++j)
-        for (int k = std::max(0, x - FlatReach); k <= std::min(w - 1, x + FlatReach); ++k)
-          if (drawn[canvas.Index(k, j)]) {
-            ++around;
-            alike += Similar(colours[i], colours[canvas.Index(k, j)]);
-          }
-      flat[i] = static_cast<float>(alike) >= FlatShare * static_cast<float>(around);
+        for (int k = std::max(0, x - FlatReach); k <= std::min(w - 1, x + FlatReach); ++k) {
+          const std::size_t n = canvas.Index(k, j);
+          if (!drawn[n]) continue;
+          ++around;
+          if (!Similar(colours[i], colours[n])) continue;
+          ++alike;
+          if (k != x) sides[k < x ? 0 : 1].Add(colours[n]);
+          if (j != y) sides[j < y ? 2 : 3].Add(colours[n]);
+        }
+      flat[i] = static_cast<float>(alike) >= FlatShare * static_cast<float>(around) &&
+                !Drifts(sides[0], sides[1]) && !Drifts(sides[2], sides[3]);
     }
   for (std::size_t i = 0; i < colours.size(); ++i)
     if (flat[i]) canvas.pixels[i] = AreaColour(colours[i][0], colours[i][1], colours[i][2]);
