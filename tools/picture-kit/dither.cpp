@@ -30,7 +30,7 @@ Colour3 Blend(uint32_t pixel, Rgb under) {
 constexpr float FlatStep = 6;
 constexpr int FlatReach = 2;
 constexpr float FlatShare = 0.6f;
-constexpr float FlatDrift = 3;
+constexpr float FlatDrift = 1.5f;
 
 Colour3 Unpremultiplied(uint32_t pixel) {
   const float scale = 255.0f / static_cast<float>(Alpha(pixel));
