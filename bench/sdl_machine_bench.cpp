@@ -23,7 +23,7 @@
 #include "platform/backends/sdl/sdl_machine.h"
 #include "platform/platform.h"
 #include "platform/surface/screen.h"
-#include "shell/startup.h"
+#include "common/graphics.h"
 #include "support/harness.h"
 #include "x_session.h"
 

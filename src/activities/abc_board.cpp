@@ -2,7 +2,7 @@
 #include "activities/activities.h"
 #include "media/pictures.h"
 #include "platform/platform.h"
-#include "shell/keys.h"
+#include "common/keys.h"
 
 namespace {
 

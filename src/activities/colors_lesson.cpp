@@ -1,7 +1,7 @@
 #include "activities/activities.h"
 #include "media/tune.h"
 #include "platform/platform.h"
-#include "shell/keys.h"
+#include "common/keys.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "activities/activities.h"
 #include "platform/platform.h"
-#include "shell/keys.h"
+#include "common/keys.h"
 
 namespace {
 

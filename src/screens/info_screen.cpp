@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 #include "screens/screens.h"
-#include "shell/keys.h"
+#include "common/keys.h"
 
 namespace {
 

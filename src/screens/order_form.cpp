@@ -3,7 +3,7 @@
 
 #include "platform/platform.h"
 #include "screens/screens.h"
-#include "shell/startup.h"
+#include "common/graphics.h"
 
 char AnswerKey = '\0';
 

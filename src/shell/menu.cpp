@@ -3,7 +3,7 @@
 #include "activities/activities.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
-#include "shell/keys.h"
+#include "common/keys.h"
 
 namespace {
 

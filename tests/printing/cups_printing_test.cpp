@@ -13,7 +13,7 @@
 #include "printing/form_check.h"
 #include "printing/private_scheduler.h"
 #include "screens/screens.h"
-#include "shell/startup.h"
+#include "common/graphics.h"
 #include "support/harness.h"
 #include "support/recording_machine.h"
 

@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "screens/screen_text.h"
 #include "screens/screens.h"
-#include "shell/startup.h"
+#include "common/graphics.h"
 #include "support/harness.h"
 #include "support/recording_machine.h"
 

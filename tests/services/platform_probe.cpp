@@ -7,7 +7,7 @@
 
 #include "platform/backends/headless/headless_machine.h"
 #include "platform/platform.h"
-#include "shell/startup.h"
+#include "common/graphics.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 64;

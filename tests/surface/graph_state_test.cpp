@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "platform/surface/builtin_blocks.h"
 #include "platform/surface/surface_state.h"
-#include "shell/startup.h"
+#include "common/graphics.h"
 #include "support/recording_machine.h"
 
 namespace {

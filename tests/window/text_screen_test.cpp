@@ -7,7 +7,7 @@
 #include "platform/backends/sdl/sdl_machine.h"
 #include "platform/platform.h"
 #include "platform/surface/screen.h"
-#include "shell/startup.h"
+#include "common/graphics.h"
 #include "x_session.h"
 
 namespace {
