@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/services/keyboard.h"
+#include "platform/input.h"
 
 namespace platform {
 

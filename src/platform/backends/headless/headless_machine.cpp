@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/backends/headless/png_writer.h"
+#include "platform/input.h"
 #include "platform/services/files.h"
 #include "platform/services/heap.h"
-#include "platform/services/keyboard.h"
 #include "platform/services/printer.h"
 
 namespace platform {

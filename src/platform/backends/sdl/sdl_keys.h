@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/services/keyboard.h"
+#include "platform/input.h"
 
 namespace platform {
 

@@ -13,8 +13,8 @@
 #include "platform/backends/sdl/sdl_display.h"
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_speaker.h"
+#include "platform/input.h"
 #include "platform/services/clock.h"
-#include "platform/services/keyboard.h"
 #include "platform/services/runtime.h"
 
 namespace platform {
@@ -156,8 +156,7 @@ class SdlMachineImpl final : public SdlMachine {
     if (ended_) return;
     switch (event.type) {
       case SDL_QUIT:
-        // Closing the window is the quick exit.
-        Halt(0);
+        PostWindowClose();
       case SDL_KEYDOWN: {
         const KeyDownMeaning meaning = MeaningOfKeyDown(event.key.keysym.sym, event.key.keysym.mod);
         // A key that means something of its own is not typed as text as well (Alt+X, Ctrl+A).
