@@ -1,6 +1,6 @@
 #include "activities/activities.h"
-#include "platform/platform.h"
 #include "common/keys.h"
+#include "platform/platform.h"
 
 namespace {
 
