@@ -37,7 +37,7 @@ constexpr LetterCard LetterCards[] = {
     {'J', 0x1FABC, "jellyfish"},     {'K', 0x1FA81, "kite"},      {'L', 0x1F981, "lion"},
     {'M', 0x1F435, "monkey"},    {'N', 0x1F95C, "nut"},        {'O', 0x1F419, "octopus"},
     {'P', 0x1F437, "pig", {{{0xFFD3B0, LightMagenta}}}},       {'Q', 0x1F478, "queen"},     {'R', 0x1F430, "rabbit"},
-    {'S', 0x1F31E, "sun"},       {'T', 0x1F422, "turtle", {{{0xBDCF47, LightGreen}}}},    {'U', 0x02602, "umbrella"},
+    {'S', 0x1F31E, "sun", {{{0xFFB604, Yellow}, {0xFDD835, Yellow}}}},       {'T', 0x1F422, "turtle", {{{0xBDCF47, LightGreen}}}},    {'U', 0x02602, "umbrella"},
     {'V', 0x1F3BB, "violin"},    {'W', 0x1F433, "whale"},     {'X', 0, "xylophone"},
     {'Y', 0x026F5, "yacht"},     {'Z', 0x1F993, "zebra"},
 };

@@ -36,9 +36,9 @@ IndexedImage Blank(Panels panels) {
   return Artist::CardFace(CardWidth, CardHeight, FaceHeight, {panels.upper, panels.lower, LowerPanelRow});
 }
 
-IndexedImage EmojiCard(Artist& artist, Panels panel, char32_t emoji) {
+IndexedImage EmojiCard(Artist& artist, Panels panel, char32_t emoji, const Repaints& repaints = {}) {
   IndexedImage image = Blank(panel);
-  artist.PutEmoji(image, emoji, {PictureBox});
+  artist.PutEmoji(image, emoji, {PictureBox}, repaints);
   return image;
 }
 
@@ -107,6 +107,6 @@ std::vector<Picture> MakeRhymeCards(Artist& artist) {
       {"door.GRF", EmojiCard(artist, {Green, LightGray}, 0x1F6AA), CardFileSize},
       {"stiks.GRF", SticksCard({Cyan, DarkGray}), CardFileSize},
       {"pkup.GRF", SticksStraightCard({LightCyan, LightBlue}), CardFileSize},
-      {"face.GRF", EmojiCard(artist, {Magenta, LightGreen}, 0x1F603), CardFileSize},
+      {"face.GRF", EmojiCard(artist, {Magenta, LightGreen}, 0x1F603, {{{0xFDE030, Yellow}, {0xF8C62C, Yellow}, {0xEB8F00, Brown}}}), CardFileSize},
   };
 }
