@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "install_fixture.h"
 #include "support/harness.h"
 
 namespace fs = std::filesystem;
@@ -24,18 +25,6 @@ std::map<std::string, std::string> ReadDesktopEntry(const fs::path& path) {
   return keys;
 }
 
-class Installed : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    prefix = new fs::path(ScratchFolder("prefix"));
-    install = new RunResult(RunCommand({"/usr/bin/env", "cmake", "--install", ABC_BUILD_DIR, "--prefix", prefix->string()},
-                                       ABC_BUILD_DIR));
-  }
-  static fs::path* prefix;
-  static RunResult* install;
-};
-fs::path* Installed::prefix = nullptr;
-RunResult* Installed::install = nullptr;
 
 TEST_F(Installed, EverythingWhereADesktopLooks) {
   ASSERT_EQ(install->status, 0) << install->output << install->errors;
