@@ -130,7 +130,7 @@ TEST_F(Installed, TheHelpAndTheManualDescribeTheSameOptions) {
                              "--keys-file", "--shots", "--trace", "--help", "--version"})
     EXPECT_NE(std::find(options.begin(), options.end(), option), options.end()) << option << " is not in --help";
 
-  const fs::path page = *prefix / "share/man/man6/abc-corner.6";
+  const fs::path page = *prefix / "share/man/man6/abc-corner.6.gz";
   RunResult manual = RunCommand({"/usr/bin/env", "man", "-l", "-P", "cat", page.string()}, *prefix, {"MANWIDTH=100"});
   if (manual.status == 127) GTEST_SKIP() << "man is not installed";
   ASSERT_EQ(manual.status, 0) << manual.errors;

@@ -12,7 +12,7 @@ inline std::vector<std::string> InstalledFiles() {
       "share/applications/abc-corner.desktop",
       "share/icons/hicolor/scalable/apps/abc-corner.svg",
       "share/metainfo/" ABC_APP_ID ".metainfo.xml",
-      "share/man/man6/abc-corner.6",
+      "share/man/man6/abc-corner.6.gz",
       "share/doc/abc-corner/ABC-CORNER.DOC",
       "share/abc-corner/pictures/ABC-CORNER.DOC",
       "share/abc-corner/pictures/a.GRF",
