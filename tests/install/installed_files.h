@@ -23,7 +23,7 @@ inline std::vector<std::string> InstalledFiles() {
     files.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/abc-corner.png");
 #ifdef ABC_PICTURE_CONVERTER_INSTALLED
   files.push_back("bin/abc-corner-picture");
-  files.push_back("share/man/man1/abc-corner-picture.1");
+  files.push_back("share/man/man1/abc-corner-picture.1.gz");  // abc_install_manual(PAGE 1)
 #endif
   return files;
 }
