@@ -99,6 +99,11 @@ TEST_F(Installed, TheSoftwareCentreListingValidates) {
                                    listings[0].string()},
                                   *prefix);
   EXPECT_EQ(validate.status, 0) << validate.output << validate.errors;
+  // The whole installation as a software centre reads it: the listing with its menu entry.
+  RunResult tree = RunCommand({"/usr/bin/env", "appstreamcli", "validate-tree", "--no-net", "--pedantic",
+                               prefix->string()},
+                              *prefix);
+  EXPECT_EQ(tree.status, 0) << tree.output << tree.errors;
   const std::string listing = ReadText(listings[0]);
   for (const char* part : {"<content_rating type=\"oars-1.1\"", "<screenshot type=\"default\">", "<release version=\"",
                            "<launchable type=\"desktop-id\">abc-corner.desktop</launchable>"})
