@@ -21,7 +21,7 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
-// The folder this program was started from, or "" when it cannot be told.
+// The folder the running program file is in, or "" when it cannot be told.
 std::string ProgramFolder() {
   std::string path(4096, '\0');
   ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
