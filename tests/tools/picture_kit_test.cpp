@@ -294,7 +294,7 @@ TEST(Dither, TheOutlineTakesThePicturesOwnColourWithNoRingOfDots) {
     ASSERT_NE(own, White);
     int wrong = 0;
     for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 40; ++x) wrong += canvas.At(x, y) != (disc.At(x, y) >> 24 >= 128 ? own : White);
+      for (int x = 0; x < 40; ++x) wrong += canvas.At(x, y) != (disc.At(x, y) >> 24 >= 128 ? own : static_cast<uint8_t>(White));
     EXPECT_EQ(wrong, 0) << std::hex << rgb;
   }
 }
