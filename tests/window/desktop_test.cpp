@@ -99,16 +99,21 @@ TEST(Desktop, TheWindowCannotBeMadeSmallerThan640By480) {
   Session s({"--window"}, {}, true);
   s.WindowShown();
   ASSERT_TRUE(s.Shows(Shots().menu));
-  s.desktop.Resize(s.window, 300, 200);
+  auto atLeastTheSmallest = [&] {
+    const WindowPlace place = s.desktop.PlaceOf(s.window);
+    return place.width >= 640 && place.height >= 480;
+  };
+  // Too low: once the new width is there, the height comes back to 480.
   s.desktop.Resize(s.window, 800, 400);
   ASSERT_TRUE(WaitUntil([&] { return s.desktop.PlaceOf(s.window).width == 800; }, Patience));
-  const WindowPlace place = s.desktop.PlaceOf(s.window);
-  EXPECT_GE(place.height, 480);
+  EXPECT_TRUE(WaitUntil(atLeastTheSmallest, Patience));
+  // Too small both ways: once the width has changed, both come back.
   s.desktop.Resize(s.window, 300, 200);
-  s.desktop.Key("q");  // a sync point: the program has seen the resize before it
+  ASSERT_TRUE(WaitUntil([&] { return s.desktop.PlaceOf(s.window).width != 800; }, Patience));
+  EXPECT_TRUE(WaitUntil(atLeastTheSmallest, Patience));
+  s.desktop.Key("q");  // the program goes on as before
   ASSERT_TRUE(s.HeardChimes(2));
-  EXPECT_GE(s.desktop.PlaceOf(s.window).width, 640);
-  EXPECT_GE(s.desktop.PlaceOf(s.window).height, 480);
+  EXPECT_TRUE(atLeastTheSmallest());
   EXPECT_TRUE(s.Shows(Shots().menu));
   s.desktop.Key("equal");
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
