@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <system_error>
 #include <thread>
 
 #include "platform/machine.h"
@@ -61,17 +62,24 @@ void WriteAll(int fd, const char* text, std::size_t size) {
 }  // namespace
 
 void CatchTerminationSignals() {
+#if defined(__EMSCRIPTEN__)
+  return;  // a page in a browser gets no signals
+#endif
   const sigset_t set = TerminationSignals();
   if (int error = pthread_sigmask(SIG_BLOCK, &set, nullptr); error != 0) {
     std::fprintf(stderr, "abc-corner: termination signals cannot be caught (error %d)\n", error);
     return;
   }
-  std::thread([set] {
-    int signal = 0;
-    while (sigwait(&set, &signal) != 0) {
-    }
-    EndBySignal();
-  }).detach();
+  try {
+    std::thread([set] {
+      int signal = 0;
+      while (sigwait(&set, &signal) != 0) {
+      }
+      EndBySignal();
+    }).detach();
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "abc-corner: termination signals cannot be waited for: %s\n", error.what());
+  }
 }
 
 bool ClaimTheEnd() { return Claim(EndBy::Program); }
