@@ -79,6 +79,7 @@ void CatchTerminationSignals() {
     }).detach();
   } catch (const std::system_error& error) {
     std::fprintf(stderr, "abc-corner: termination signals cannot be waited for: %s\n", error.what());
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);  // then they end the run as they always would
   }
 }
 
