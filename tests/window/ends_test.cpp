@@ -244,9 +244,9 @@ TEST_P(EveryWayOut, EndsTheRecordingAtRestInEveryOneOfTwentyRuns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, EveryWayOut, ::testing::ValuesIn(WaysOut), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Ends, EveryWayOut, ::testing::ValuesIn(WaysOut), [](const auto& test) {
   std::string name;
-  for (char c : std::string(info.param.name))
+  for (char c : std::string(test.param.name))
     if (std::isalnum(static_cast<unsigned char>(c))) name += c;
   return name;
 });
@@ -295,7 +295,9 @@ TEST(Ends, OnASlowAudioClockNotesKeepTheirLengthsAndRestsMoveByTwoMillisecondsAt
       const double rest = recorded[i].start - recorded[i - 1].end;
       const double meant = expected[i].start - expected[i - 1].end;
       EXPECT_NEAR(rest, meant, 2.05);
-      if (meant == 150) EXPECT_GE(rest, 140);
+      if (meant == 150) {
+        EXPECT_GE(rest, 140);
+      }
     }
   }
 }

@@ -190,12 +190,12 @@ TEST(SpeakerWave, TheEndFadesToRestOverFiveMillisecondsWhereverTheWaveIs) {
     // stays under a line falling to zero; after it, nothing at all.
     auto at = [&](int64_t p) { return x[static_cast<std::size_t>(p + SpeakerWave::EdgeDelay)]; };
     if (c.noteStart + 40 < c.fadeAt) {  // the note sounds up to the fade
-      float before = 0;
-      for (int64_t p = c.fadeAt - 40; p < c.fadeAt; ++p) before = std::max(before, std::fabs(at(p)));
-      EXPECT_GT(before, 0.9 * platform::SpeakerAmplitude);
+      float loudest = 0;
+      for (int64_t p = c.fadeAt - 40; p < c.fadeAt; ++p) loudest = std::max(loudest, std::fabs(at(p)));
+      EXPECT_GT(loudest, 0.9 * platform::SpeakerAmplitude);
     }
     for (int64_t p = c.fadeAt; p < c.fadeAt + fade; ++p)
-      ASSERT_LE(std::fabs(at(p)), 1.2 * platform::SpeakerAmplitude * (c.fadeAt + fade - p) / fade + 1e-6) << p;
+      ASSERT_LE(std::fabs(at(p)), 1.2 * platform::SpeakerAmplitude * static_cast<double>(c.fadeAt + fade - p) / fade + 1e-6) << p;
     for (int64_t p = c.fadeAt + fade; p + SpeakerWave::EdgeDelay < static_cast<int64_t>(x.size()); ++p)
       ASSERT_EQ(at(p), 0.0f) << p;
   }
