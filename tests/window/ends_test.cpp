@@ -26,7 +26,12 @@ namespace {
 using namespace std::chrono_literals;
 using namespace window_session;
 
-constexpr auto SignalEnd = 100ms;  // how soon a signalled run must be over
+// How soon a signalled run must be over; a build with the sanitizers takes longer to exit at all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto SignalEnd = 250ms;
+#else
+constexpr auto SignalEnd = 100ms;
+#endif
 
 // A Unix socket that takes every connection and never says a word: an X server or a print
 // server that does not answer.

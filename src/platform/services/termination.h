@@ -10,8 +10,9 @@ namespace platform {
 // The exit status of a run ended by Ctrl-Break or a termination signal.
 constexpr int BreakExitStatus = 255;
 
-// How long a signalled end may take before the process exits regardless.
-constexpr int SignalEndMs = 90;
+// How long a signalled end may take before the process exits regardless (leaving the rest of
+// a tenth of a second for the process to go).
+constexpr int SignalEndMs = 70;
 
 // Takes SIGTERM, SIGHUP and SIGINT out of normal delivery, for this thread and every thread
 // started after it, and starts the thread that waits for them. The first thing main does.

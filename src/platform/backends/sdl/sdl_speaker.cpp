@@ -74,12 +74,12 @@ void SdlSpeaker::Changed(uint64_t t, unsigned hz) {
   sounding_ = hz != 0;
 }
 
-void SdlSpeaker::FadeAndClose(std::unique_lock<std::mutex>& lock, int64_t at, int64_t maxMs) {
+void SdlSpeaker::FadeAndClose(std::unique_lock<std::mutex>& lock, int64_t at, int64_t maxMs, bool oneBufferMore) {
   closing_ = true;
   wave_.FadeOut(at);
-  // Through the output: the buffer holding the fade's end has been rendered, and the output
-  // has asked for the one after it (so the one before has been played).
-  const int64_t through = wave_.FadeEnd() + SpeakerWave::EdgeDelay + bufferSamples_ + 1;
+  // Through the output: the buffer holding the fade's end has been rendered (SDL plays a
+  // buffer before closing), and where there is time, the output has asked for the one after.
+  const int64_t through = wave_.FadeEnd() + SpeakerWave::EdgeDelay + (oneBufferMore ? bufferSamples_ : 0) + 1;
   rendered_.wait_for(lock, std::chrono::milliseconds(maxMs), [&] { return wave_.Rendered() >= through; });
   const SDL_AudioDeviceID device = device_;
   device_ = 0;
@@ -93,14 +93,14 @@ void SdlSpeaker::Close(uint64_t t) {
   // What is queued up to t plays out first: as long as it takes, and a little more.
   const int64_t at = std::max(PositionOf(t), lastChange_);
   const int64_t queuedMs = std::max<int64_t>(0, at - wave_.Rendered()) / SamplesPerMs;
-  FadeAndClose(lock, at, queuedMs + 200);
+  FadeAndClose(lock, at, queuedMs + 1000, true);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlSpeaker::Interrupt() {
   std::unique_lock lock(mutex_);
   if (device_ == 0) return;
-  FadeAndClose(lock, wave_.Rendered() - SpeakerWave::EdgeDelay, 60);
+  FadeAndClose(lock, wave_.Rendered() - SpeakerWave::EdgeDelay, 40, false);
 }
 
 void SdlSpeaker::Callback(void* self, Uint8* stream, int bytes) {

@@ -44,8 +44,8 @@ class SdlSpeaker {
   static void Callback(void* self, Uint8* stream, int bytes);
   int64_t PositionOf(uint64_t t) const;
   // Fades out from output position at and waits (at most maxMs) until the fade is through the
-  // output; then closes it. The lock is held on entry.
-  void FadeAndClose(std::unique_lock<std::mutex>& lock, int64_t at, int64_t maxMs);
+  // output (and one buffer more, if asked); then closes it. The lock is held on entry.
+  void FadeAndClose(std::unique_lock<std::mutex>& lock, int64_t at, int64_t maxMs, bool oneBufferMore);
 
   SDL_AudioDeviceID device_ = 0;
   int bufferSamples_ = 0;
