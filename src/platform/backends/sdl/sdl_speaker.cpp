@@ -100,7 +100,7 @@ void SdlSpeaker::Close(uint64_t t) {
 void SdlSpeaker::Interrupt() {
   std::unique_lock lock(mutex_);
   if (device_ == 0) return;
-  FadeAndClose(lock, wave_.Rendered() - SpeakerWave::EdgeDelay, 40, false);
+  FadeAndClose(lock, wave_.Rendered() - SpeakerWave::EdgeDelay, 55, false);
 }
 
 void SdlSpeaker::Callback(void* self, Uint8* stream, int bytes) {
