@@ -1,4 +1,5 @@
 // abc-corner: the command line, then the program on the chosen machine.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,9 @@ void Usage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that goes away (a printer pipe, a trace pipe) is a failed write the caller reports
+  // (EPIPE), never a silent end of the process.
+  std::signal(SIGPIPE, SIG_IGN);
   bool headless = false;
   platform::HeadlessOptions headlessOptions;
   platform::SdlOptions sdlOptions;
