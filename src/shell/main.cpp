@@ -1,11 +1,13 @@
 // abc-corner: the command line, then the program on the chosen machine.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/backends/headless/headless_machine.h"
@@ -36,6 +38,25 @@ void Usage(std::FILE* out) {
       out);
 }
 
+// The whole of a key script file. Only a regular file is read: a folder, FIFO or device
+// would give nothing, or keep the run waiting before it starts.
+bool ReadKeyScript(const std::string& path, std::string& text, std::string& error) {
+  std::error_code status;
+  if (!std::filesystem::is_regular_file(path, status)) {
+    error = status ? status.message() : "not a regular file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream whole;
+  if (in) whole << in.rdbuf();
+  if (!in) {
+    error = std::strerror(errno);
+    return false;
+  }
+  text = whole.str();
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,15 +80,12 @@ int main(int argc, char** argv) {
     } else if (arg == "--keys") {
       headlessOptions.keys += " " + value("--keys");
     } else if (arg == "--keys-file") {
-      std::string path = value("--keys-file");
-      std::ifstream in(path);
-      std::stringstream text;
-      text << in.rdbuf();
-      if (!in) {
-        std::fprintf(stderr, "abc-corner: cannot read the key script %s\n", path.c_str());
+      std::string path = value("--keys-file"), text, error;
+      if (!ReadKeyScript(path, text, error)) {
+        std::fprintf(stderr, "abc-corner: cannot read the key script %s: %s\n", path.c_str(), error.c_str());
         return 2;
       }
-      headlessOptions.keys += " " + text.str();
+      headlessOptions.keys += " " + text;
     } else if (arg == "--shots") {
       headlessOptions.shotsDir = value("--shots");
     } else if (arg == "--trace") {

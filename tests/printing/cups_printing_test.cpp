@@ -62,6 +62,11 @@ TEST_F(CupsPrinting, TheDefaultQueueGetsTheFormAsOneJob) {
   EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(1))), "");
   EXPECT_NE(Jobs("Office").find("Office-1"), std::string::npos) << Jobs("Office");
   EXPECT_FALSE(fs::exists(scheduler.SpoolFile(2)));
+  // An empty setting is no setting.
+  run = PrintForm("p y", {"--printer", ""});
+  ASSERT_EQ(run.status, 0) << run.output << run.TraceText();
+  EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(2))), "");
+  EXPECT_NE(Jobs("Office").find("Office-2"), std::string::npos) << Jobs("Office");
 }
 
 TEST_F(CupsPrinting, ANamedQueueGetsTheFormInsteadOfTheDefault) {

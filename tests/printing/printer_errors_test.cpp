@@ -165,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cups, NoScheduler,
     testing::Values(CupsUnreachable{"DefaultYes", nullptr, "p y", 152},
                     CupsUnreachable{"DefaultNo", nullptr, "p n", 0},
+                    CupsUnreachable{"EmptySettingYes", "", "p y", 152},
+                    CupsUnreachable{"EmptySettingNo", "", "p n", 0},
                     CupsUnreachable{"NamedYes", "cups:Office", "p y", 152},
                     CupsUnreachable{"NamedNo", "cups:Office", "p <Esc>", 0}),
     [](const testing::TestParamInfo<CupsUnreachable>& param) { return std::string(param.param.name); });

@@ -1,8 +1,11 @@
 #include "platform/backends/headless/headless_machine.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/backends/headless/png_writer.h"
@@ -18,10 +21,29 @@ bool HeadlessMachine::Start(const HeadlessOptions& options, std::string& error) 
   hasDisplay_ = options.hasDisplay;
   traceResources_ = options.traceResources;
   shotsDir_ = options.shotsDir;
-  if (!options.tracePath.empty()) {
-    trace_ = std::fopen(options.tracePath.c_str(), "w");
+  if (!shotsDir_.empty()) {
+    // A folder that is missing is made; one that cannot be made or written to is refused now,
+    // not found out shot by shot.
+    std::error_code made;
+    if (std::filesystem::exists(shotsDir_, made) && !std::filesystem::is_directory(shotsDir_, made)) {
+      error = shotsDir_ + ": not a folder for shots";
+      return false;
+    }
+    std::filesystem::create_directories(shotsDir_, made);
+    if (made) {
+      error = shotsDir_ + ": cannot make the shots folder: " + made.message();
+      return false;
+    }
+    if (access(shotsDir_.c_str(), W_OK | X_OK) != 0) {
+      error = shotsDir_ + ": cannot write shots there: " + std::strerror(errno);
+      return false;
+    }
+  }
+  tracePath_ = options.tracePath;
+  if (!tracePath_.empty()) {
+    trace_ = std::fopen(tracePath_.c_str(), "w");
     if (trace_ == nullptr) {
-      error = options.tracePath + ": " + std::strerror(errno);
+      error = tracePath_ + ": " + std::strerror(errno);
       return false;
     }
   }
@@ -34,8 +56,26 @@ HeadlessMachine::~HeadlessMachine() {
 
 void HeadlessMachine::Trace(uint64_t t, const std::string& line) {
   if (trace_ == nullptr) return;
-  std::fprintf(trace_, "%llu %s\n", static_cast<unsigned long long>(t), line.c_str());
-  std::fflush(trace_);
+  if (std::fprintf(trace_, "%llu %s\n", static_cast<unsigned long long>(t), line.c_str()) < 0 ||
+      std::fflush(trace_) != 0)
+    TraceFailed();
+}
+
+void HeadlessMachine::CloseTrace() {
+  if (trace_ == nullptr) return;
+  std::FILE* trace = trace_;
+  trace_ = nullptr;
+  if (std::fclose(trace) != 0) TraceFailed();
+}
+
+void HeadlessMachine::TraceFailed() {
+  int err = errno;
+  if (trace_ != nullptr) std::fclose(trace_);
+  trace_ = nullptr;
+  std::fflush(stdout);
+  std::fprintf(stderr, "abc-corner: the trace cannot be written, the run ends: %s: %s\n", tracePath_.c_str(),
+               std::strerror(err));
+  std::exit(2);
 }
 
 void HeadlessMachine::Shot(const std::string& name) {
@@ -119,19 +159,13 @@ void HeadlessMachine::ConsoleWrote(std::string_view text, bool lineEnd) {
 void HeadlessMachine::Ending(int status) {
   Shot("last.png");
   Trace(clock_, "exit " + std::to_string(status));
-  if (trace_ != nullptr) {
-    std::fclose(trace_);
-    trace_ = nullptr;
-  }
+  CloseTrace();
 }
 
 void HeadlessMachine::StopRun() {
   Shot("last.png");
   Trace(clock_, "stop");
-  if (trace_ != nullptr) {
-    std::fclose(trace_);
-    trace_ = nullptr;
-  }
+  CloseTrace();
   std::fflush(stdout);
   std::exit(0);
 }
