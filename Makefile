@@ -13,6 +13,7 @@ PACKAGES := g++ cmake make pkg-config zlib1g-dev googletest libgtest-dev libbenc
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
+FUZZ_WORKERS ?= 2
 
 .PHONY: all deps configure build run test test-sanitized test-fuzz bench clean
 
@@ -43,11 +44,12 @@ test-sanitized: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/leak-suppressions.txt:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# A short run of each fuzz target from its seed corpus, under the sanitizers.
+# A short run of each fuzz target from its seed corpus, under the sanitizers, as two workers
+# side by side (FUZZ_WORKERS) the way a longer run would go.
 test-fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DABC_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -L fuzz -j $(JOBS)
+	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_WORKERS=$(FUZZ_WORKERS) ctest --output-on-failure -L fuzz -j $(JOBS)
 
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
