@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::filesystem::path& dir) { std::ofstream(dir / "file") << "x"; }, "not a folder"},
         BadArgument{"TraceInAMissingFolder", {"--trace", "{}/none/trace.txt"}, nullptr, "none/trace.txt"},
         BadArgument{"TraceIsAFolder", {"--trace", "{}"}, nullptr, "Is a directory"},
+        BadArgument{"TraceIsAFifoThatNoOneReads", {"--trace", "{}/trace"},
+                    [](const std::filesystem::path& dir) { mkfifo((dir / "trace").c_str(), 0644); }, "no one reads"},
         BadArgument{"TraceOnAFullDevice", {"--trace", "/dev/full"}, nullptr, "/dev/full"}),
     [](const testing::TestParamInfo<BadArgument>& param) { return std::string(param.param.name); });
 

@@ -1,5 +1,6 @@
 #include "platform/backends/headless/headless_machine.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,9 +42,12 @@ bool HeadlessMachine::Start(const HeadlessOptions& options, std::string& error) 
   }
   tracePath_ = options.tracePath;
   if (!tracePath_.empty()) {
-    trace_ = std::fopen(tracePath_.c_str(), "w");
-    if (trace_ == nullptr) {
-      error = tracePath_ + ": " + std::strerror(errno);
+    // Opened without waiting: a FIFO that no one reads is refused rather than waited on.
+    int fd = open(tracePath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    int flags = fd < 0 ? -1 : fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || (trace_ = fdopen(fd, "w")) == nullptr) {
+      error = tracePath_ + ": " + (errno == ENXIO ? "a FIFO that no one reads" : std::strerror(errno));
+      if (fd >= 0) close(fd);
       return false;
     }
   }
