@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -87,7 +88,7 @@ struct Failure {
   const char* keys;
   int status;                // 0: no failure, the menu waits again
   bool beforeTheQuestion;    // the failure is at the open, in text mode
-  bool fifo = false;         // the destination is made a FIFO that no one reads
+  enum { Path, Fifo, AbsentDevice } node = Path;  // what the test makes at the destination first
 };
 
 void PrintTo(const Failure& f, std::ostream* out) { *out << f.name; }
@@ -100,8 +101,10 @@ TEST_P(PrinterFailure, EndsTheRunWithTheReport) {
   std::string destination = f.destination;
   if (auto at = destination.find("{}"); at != std::string::npos)
     destination.replace(at, 2, folder.string());
-  if (f.fifo) {
-    ASSERT_EQ(mkfifo(destination.c_str(), 0644), 0);
+  if (f.node == Failure::Fifo) {
+    ASSERT_EQ(mkfifo(destination.c_str(), 0644), 0);  // that no one reads
+  } else if (f.node == Failure::AbsentDevice && mknod(destination.c_str(), S_IFCHR | 0644, makedev(240, 0)) != 0) {
+    GTEST_SKIP() << "making a device node needs root";  // 240: a number no driver takes
   }
   auto run = RunHeadless(f.keys, folder, {"--printer", destination});
   EXPECT_EQ(run.status, f.status) << run.output << run.TraceText();
@@ -131,8 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Failure{"MissingFolderAnsweredNo", "{}/no such folder/form.txt", "p n", 3, true},
                     Failure{"AFolder", "{}", "p y", 5, true},
                     Failure{"UnderAFile", "/dev/null/form.txt", "p y", 3, true},
-                    Failure{"AFifoThatNoOneReads", "{}/fifo", "p y", 152, true, true},
-                    Failure{"AFifoThatNoOneReadsAnsweredNo", "{}/fifo", "p n", 152, true, true}),
+                    Failure{"AFifoThatNoOneReads", "{}/fifo", "p y", 152, false, Failure::Fifo},
+                    Failure{"AFifoThatNoOneReadsAnsweredNo", "{}/fifo", "p n", 0, false, Failure::Fifo},
+                    Failure{"ADeviceThatIsNotThere", "{}/lp0", "p y", 152, false, Failure::AbsentDevice},
+                    Failure{"ADeviceThatIsNotThereAnsweredNo", "{}/lp0", "p n", 0, false, Failure::AbsentDevice}),
     [](const testing::TestParamInfo<Failure>& param) { return std::string(param.param.name); });
 
 struct CupsUnreachable {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/services/printer.h"
 #include "printing/form_check.h"
 #include "support/harness.h"
 
@@ -144,6 +145,24 @@ TEST(PrinterPipe, AWriteThatWaitedGoesOnWhenTheReaderTakesBytes) {
   ASSERT_GE(bytes.size(), pipe.Filled());
   EXPECT_EQ(bytes.substr(0, pipe.Filled()), std::string(pipe.Filled(), 'f'));
   EXPECT_EQ(FormProblems(bytes.substr(pipe.Filled())), "");
+}
+
+TEST(PrinterPipe, AFifoThatFindsItsReaderAfterTheOpenIsPrintedOn) {
+  // As a printer switched on while the question is asked: no reader at the open, one by the
+  // first write.
+  fs::path fifo = ScratchFolder("late-reader") / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  platform::SetPrinterDestination(fifo.string());
+  PrinterOpen();
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  PrinterWrite("a line");
+  PrinterWriteLn();
+  PrinterClose();
+  char bytes[64] = {};
+  EXPECT_EQ(read(reader, bytes, sizeof bytes), 8);
+  EXPECT_STREQ(bytes, "a line\r\n");
+  close(reader);
 }
 
 }  // namespace

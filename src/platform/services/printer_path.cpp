@@ -1,9 +1,11 @@
 // The printer as a device or file path, opened for writing and created.
 //
-// Nothing here waits without a bound. The open never waits: a FIFO that no one reads is a
-// printer that is not ready. A FIFO or device that takes no bytes for the printer's time limit
-// is not ready either. A regular file keeps what it holds until the first write empties it, so
-// a visit that prints nothing leaves it as it was.
+// Nothing here waits without a bound. The open never waits. As on a PC, where a printer that
+// is off fails at the first write and not at the open, a FIFO that no one reads or a device
+// that is not there is opened again at the first write, and is then a printer that is not
+// ready. A FIFO or device that takes no bytes for the printer's time limit is not ready either.
+// A regular file keeps what it holds until the first write empties it, so a visit that prints
+// nothing leaves it as it was.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <string>
 
 #include "platform/services/files.h"
 #include "platform/services/printer_device.h"
@@ -41,14 +44,47 @@ int WriteFailure(int err) {
 // device without readiness reports (the parallel port's) claims it all the time.
 constexpr int RetryPauseMs = 20;
 
+// Opens path for writing without waiting, creating a file. Returns 0 and sets fd and regular,
+// or the runtime error number; notThere says whether the device (or a FIFO's reader) is
+// missing for now.
+int OpenDevice(const std::string& path, int& fd, bool& regular, bool& notThere) {
+  fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    notThere = errno == ENXIO || errno == ENODEV || errno == EAGAIN;
+    return notThere ? DeviceNotReady : RuntimeErrorForOpen(path, errno);
+  }
+  notThere = false;
+  struct stat node;
+  int err = 0;
+  if (fstat(fd, &node) != 0) err = errno;
+  regular = err == 0 && S_ISREG(node.st_mode);
+  // A file never makes a write wait; a FIFO or device stays non-blocking, for a bounded wait.
+  if (regular) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) err = errno;
+  }
+  if (err != 0) {
+    close(fd);
+    fd = -1;
+    return RuntimeErrorForErrno(err);
+  }
+  return 0;
+}
+
 class PathPrinter final : public PrinterDevice {
  public:
-  PathPrinter(int fd, bool emptyAtFirstWrite) : fd_(fd), emptyAtFirstWrite_(emptyAtFirstWrite) {}
+  // fd is -1 when the device was not there at the open: it is tried again at the first write.
+  PathPrinter(std::string path, int fd, bool regular) : path_(std::move(path)), fd_(fd), emptyAtFirstWrite_(regular) {}
   ~PathPrinter() override {
     if (fd_ >= 0) close(fd_);
   }
 
   int Write(std::string_view bytes) override {
+    if (fd_ < 0) {
+      bool regular = false, notThere = false;
+      if (int error = OpenDevice(path_, fd_, regular, notThere); error != 0) return error;
+      emptyAtFirstWrite_ = regular;
+    }
     if (emptyAtFirstWrite_) {
       emptyAtFirstWrite_ = false;
       if (ftruncate(fd_, 0) != 0) return WriteFailure(errno);
@@ -86,11 +122,12 @@ class PathPrinter final : public PrinterDevice {
   int Close() override {
     int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0) return WriteFailure(errno);
+    if (fd >= 0 && close(fd) != 0) return WriteFailure(errno);
     return 0;
   }
 
  private:
+  std::string path_;
   int fd_;
   bool emptyAtFirstWrite_;
 };
@@ -98,30 +135,12 @@ class PathPrinter final : public PrinterDevice {
 }  // namespace
 
 std::unique_ptr<PrinterDevice> OpenPathPrinter(const std::string& path, int& error) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    // No reader on a FIFO (ENXIO), a device that is not there, or one busy opening.
-    error = errno == ENXIO || errno == ENODEV || errno == EAGAIN ? DeviceNotReady
-                                                                   : RuntimeErrorForOpen(path, errno);
-    return nullptr;
-  }
-  struct stat node;
-  if (fstat(fd, &node) != 0) {
-    error = RuntimeErrorForErrno(errno);
-    close(fd);
-    return nullptr;
-  }
-  const bool regular = S_ISREG(node.st_mode);
-  // A file never makes a write wait; a FIFO or device stays non-blocking, for a bounded wait.
-  if (regular) {
-    int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-      error = RuntimeErrorForErrno(errno);
-      close(fd);
-      return nullptr;
-    }
-  }
-  return std::make_unique<PathPrinter>(fd, regular);
+  int fd = -1;
+  bool regular = false, notThere = false;
+  error = OpenDevice(path, fd, regular, notThere);
+  if (error != 0 && !notThere) return nullptr;
+  error = 0;
+  return std::make_unique<PathPrinter>(path, fd, regular);
 }
 
 }  // namespace platform
