@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/services/picture_folders.h"
 #include "platform/services/runtime.h"
 
 namespace platform {
@@ -101,9 +102,10 @@ int OpenRegularFile(const std::string& path) {
 }  // namespace platform
 
 void OpenForReading(ByteFile& file, const std::string& name, platform::SourcePlace where) {
-  int fd = platform::OpenRegularFile(name);
+  std::string path = platform::FindPictureFile(name);
+  int fd = platform::OpenRegularFile(path);
   if (fd < 0 && errno == ENOENT) {
-    std::string other = platform::CaseInsensitiveMatch(name);
+    std::string other = platform::CaseInsensitiveMatch(path);
     if (!other.empty()) fd = platform::OpenRegularFile(other);
     if (fd < 0 && other.empty()) errno = ENOENT;
   }
