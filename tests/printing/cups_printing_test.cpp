@@ -146,7 +146,9 @@ TEST_F(CupsRequestLimit, AJobThatFailsPartWayIsCancelledBeforeTheRunEnds) {
       << run.output;
   EXPECT_EQ(run.errors, "");
   // The job was created, and was ended rather than left waiting for the rest of its document.
-  auto jobs = [&](const char* which) { return scheduler.Tool({"/usr/bin/lpstat", "-W", which, "-o", "Office"}).output; };
+  auto jobs = [&](const char* which) {
+    return scheduler.Tool({"/usr/bin/lpstat", "-W", which, "-o", "Office"}).output;
+  };
   EXPECT_NE(jobs("completed").find("Office-1"), std::string::npos) << jobs("all");
   EXPECT_EQ(jobs("not-completed"), "") << scheduler.ErrorLog();
 }

@@ -74,7 +74,8 @@ int OpenDevice(const std::string& path, int& fd, bool& regular, bool& notThere) 
 class PathPrinter final : public PrinterDevice {
  public:
   // fd is -1 when the device was not there at the open: it is tried again at the first write.
-  PathPrinter(std::string path, int fd, bool regular) : path_(std::move(path)), fd_(fd), emptyAtFirstWrite_(regular) {}
+  PathPrinter(std::string path, int fd, bool regular)
+      : path_(std::move(path)), fd_(fd), emptyAtFirstWrite_(regular) {}
   ~PathPrinter() override {
     if (fd_ >= 0) close(fd_);
   }
