@@ -194,6 +194,11 @@ void VirtualDesktop::Key(const std::string& keys) {
   if (!RunOnDisplay(name_, {"/usr/bin/xdotool", "key", keys})) throw std::runtime_error("xdotool key " + keys + " failed");
 }
 
+void VirtualDesktop::Click(int x, int y) {
+  if (!RunOnDisplay(name_, {"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}))
+    throw std::runtime_error("xdotool mousemove ... click 1 failed");
+}
+
 void VirtualDesktop::Resize(unsigned long window, int width, int height) {
   if (!RunOnDisplay(name_, {"/usr/bin/xdotool", "windowsize", std::to_string(window), std::to_string(width),
                             std::to_string(height)}))

@@ -38,6 +38,23 @@ SDL_Rect SdlDisplay::PictureRect(int w, int h) {
   return {(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
 
+bool SdlDisplay::PagePoint(int windowX, int windowY, int& pageX, int& pageY) const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const SDL_Rect where = PictureRect(w, h);
+  if (where.w <= 0 || where.h <= 0 || windowX < where.x || windowY < where.y || windowX >= where.x + where.w ||
+      windowY >= where.y + where.h)
+    return false;
+  pageX = (windowX - where.x) * ScreenWidth / where.w;
+  pageY = (windowY - where.y) * ScreenHeight / where.h;
+  return true;
+}
+
+void SdlDisplay::PointerMoved() {
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // no more need to hear of it
+}
+
 bool SdlDisplay::Open(bool fullScreen) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A window of one and a half times the monitor's picture where the desktop has room.
@@ -82,6 +99,8 @@ void SdlDisplay::SetFullScreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_SetWindowKeyboardGrab(window_, on ? SDL_TRUE : SDL_FALSE);
   SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+  // Hidden, the pointer shows again once it moves.
+  SDL_EventState(SDL_MOUSEMOTION, on ? SDL_ENABLE : SDL_IGNORE);
 }
 
 void SdlDisplay::Present() {

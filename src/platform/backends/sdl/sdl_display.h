@@ -28,6 +28,13 @@ class SdlDisplay {
 
   // Where the 640 x 350 screen goes in an output of w x h pixels.
   static SDL_Rect PictureRect(int w, int h);
+  // The point of the page under a point of the window (in the window's coordinates), through
+  // the same letterbox as the picture; false off the picture.
+  bool PagePoint(int windowX, int windowY, int& pageX, int& pageY) const;
+  // The window's size in its own coordinates (those of pointer events).
+  void WindowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
+  // In full screen the pointer is hidden until it moves.
+  void PointerMoved();
 
  private:
   SDL_Window* window_ = nullptr;

@@ -46,6 +46,7 @@ KeyDownMeaning MeaningOfKeyDown(SDL_Keycode sym, Uint16 mod) {
 
   if (sym == SDLK_PAUSE && ctrl) return {KeyDownMeaning::Break, {}};
   if (sym == SDLK_F11) return {KeyDownMeaning::ToggleFullScreen, {}};
+  if (sym == SDLK_q && alt && ctrl && shift) return {KeyDownMeaning::ParentExit, *NamedKey("Alt+Q")};
 
   if (int n = FunctionKeyNumber(sym)) {
     const char* prefix = alt ? "Alt+" : ctrl ? "Ctrl+" : shift ? "Shift+" : "";
