@@ -194,6 +194,11 @@ void VirtualDesktop::Key(const std::string& keys) {
   if (!RunOnDisplay(name_, {"/usr/bin/xdotool", "key", keys})) throw std::runtime_error("xdotool key " + keys + " failed");
 }
 
+void VirtualDesktop::MovePointer(int x, int y) {
+  if (!RunOnDisplay(name_, {"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y)}))
+    throw std::runtime_error("xdotool mousemove failed");
+}
+
 void VirtualDesktop::Click(int x, int y) {
   if (!RunOnDisplay(name_, {"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}))
     throw std::runtime_error("xdotool mousemove ... click 1 failed");

@@ -42,6 +42,8 @@ class VirtualDesktop {
   void RequestClose(unsigned long window);
   // Types keys with xdotool ("q", "Next", "ctrl+Pause", ...); throws when xdotool fails.
   void Key(const std::string& keys);
+  // Moves the pointer to a point of the screen, with xdotool.
+  void MovePointer(int x, int y);
   // Moves the pointer to a point of the screen and clicks its first button, with xdotool.
   void Click(int x, int y);
   // Resizes a window with xdotool.

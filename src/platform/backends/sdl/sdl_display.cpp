@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/sdl_display.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/services/console.h"
 #include "platform/surface/screen.h"
@@ -50,7 +51,19 @@ bool SdlDisplay::PagePoint(int windowX, int windowY, int& pageX, int& pageY) con
   return true;
 }
 
-void SdlDisplay::PointerMoved() {
+void SdlDisplay::PointerMoved(int windowX, int windowY) {
+  // On the desktop, whatever the window does.
+  int desktopX = 0, desktopY = 0;
+  SDL_GetWindowPosition(window_, &desktopX, &desktopY);
+  desktopX += windowX;
+  desktopY += windowY;
+  if (!pointerKnown_) {
+    pointerKnown_ = true;
+    pointerX_ = desktopX;
+    pointerY_ = desktopY;
+    return;
+  }
+  if (std::abs(desktopX - pointerX_) + std::abs(desktopY - pointerY_) < 3) return;
   SDL_ShowCursor(SDL_ENABLE);
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // no more need to hear of it
 }
@@ -101,6 +114,7 @@ void SdlDisplay::SetFullScreen(bool on) {
   SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
   // Hidden, the pointer shows again once it moves.
   SDL_EventState(SDL_MOUSEMOTION, on ? SDL_ENABLE : SDL_IGNORE);
+  pointerKnown_ = false;
 }
 
 void SdlDisplay::Present() {

@@ -188,7 +188,7 @@ class SdlMachineImpl final : public SdlMachine {
         dirty_ = true;
         break;
       case SDL_MOUSEMOTION:
-        display_.PointerMoved();
+        display_.PointerMoved(event.motion.x, event.motion.y);
         break;
       case SDL_MOUSEBUTTONDOWN:
         // A held press or a drag is the one tap of its press. Touches come as fingers.
