@@ -1,7 +1,6 @@
 #include "shell/menu.h"
 
 #include <array>
-#include <span>
 
 #include "activities/activities.h"
 #include "platform/platform.h"
@@ -21,28 +20,34 @@ constexpr std::string_view MenuKeySet = "=ACILNPQSXacilnpqsx";
 // Under the child lock the single-key exits are not in the set (nor, so, their scan-code twins).
 constexpr std::string_view LockedMenuKeySet = "ACILNPQSacilnpqs";
 
-// A tap on an entry line types its letter: the line's text and 8 pixels around it (rows are
-// 25 apart, so the lines' zones do not meet).
-constexpr std::array<platform::TapZone, 9> EntryTaps(bool locked) {
-  std::array<platform::TapZone, 9> zones{};
+// The entry lines whose letter is in the key set.
+constexpr std::size_t RowsIn(std::string_view keySet) {
+  std::size_t n = 0;
+  for (const char* hotkey : MenuHotkeys) n += keySet.find(hotkey[4]) != std::string_view::npos;
+  return n;
+}
+
+// A tap on an entry line types its letter, if the set has it: the line's text and 8 pixels
+// around it (rows are 25 apart, so the lines' zones do not meet).
+template <std::size_t Rows>
+constexpr std::array<platform::TapZone, Rows> EntryTaps(std::string_view keySet) {
+  std::array<platform::TapZone, Rows> zones{};
   std::size_t n = 0;
   for (int row = 0; row < 9; ++row) {
     const char letter = MenuHotkeys[row][4];
-    if (locked && LockedMenuKeySet.find(letter) == std::string_view::npos) continue;
+    if (keySet.find(letter) == std::string_view::npos) continue;
     const int y = 50 + 25 * row;
     const int width = 8 * static_cast<int>(std::string_view(MenuEntries[row]).size());
     zones[n++] = {180 - 8, y - 8, 180 + width + 7, y + 15, letter};
   }
-  for (; n < zones.size(); ++n) zones[n] = {0, 0, 0, 0, '\0'};
   return zones;
 }
-constexpr auto MenuTaps = EntryTaps(false);
-// The exit's line offers nothing under the lock: the first eight lines are the others.
-constexpr auto LockedMenuTaps = EntryTaps(true);
-constexpr std::span<const platform::TapZone> LockedMenuTapsInUse(LockedMenuTaps.data(), 8);
+constexpr auto MenuTaps = EntryTaps<RowsIn(MenuKeySet)>(MenuKeySet);
+// Under the lock the exit's line offers nothing.
+constexpr auto LockedMenuTaps = EntryTaps<RowsIn(LockedMenuKeySet)>(LockedMenuKeySet);
+static_assert(MenuTaps.size() == 9 && LockedMenuTaps.size() == 8);
 static_assert(platform::TapZonesFit(MenuTaps, MenuKeySet));
-static_assert(platform::TapZonesFit(LockedMenuTapsInUse, LockedMenuKeySet));
-static_assert(LockedMenuTaps[8].key == '\0', "only the exit's line is left out under the lock");
+static_assert(platform::TapZonesFit(LockedMenuTaps, LockedMenuKeySet));
 
 // The graceful exit: the farewell, then the end.
 [[noreturn]] void GracefulExit() {
@@ -93,7 +98,10 @@ void MainMenu() {
   const bool locked = platform::ChildLockOn();
   for (;;) {
     DrawMenu();
-    platform::SetTapZones(locked ? LockedMenuTapsInUse : std::span<const platform::TapZone>(MenuTaps));
+    if (locked)
+      platform::SetTapZones(LockedMenuTaps);
+    else
+      platform::SetTapZones(MenuTaps);
     MenuChime();
     platform::SetParentExit(GracefulExit);
     ReadKeyIn(locked ? LockedMenuKeySet : MenuKeySet);
