@@ -1,10 +1,35 @@
-// What a backend hands to the program as input, beside the keyboard's keystrokes.
+// What a backend hands the program from its keyboard, its pointer and its window: keystrokes,
+// taps, a break and a window close. Backends include this, never the program's own keyboard
+// functions.
 #pragma once
+
+#include <cstdint>
+#include <optional>
 
 namespace platform {
 
+// A keystroke as the PC's BIOS reports it.
+struct Keystroke {
+  uint8_t ch;    // the character, or 0 for an extended key
+  uint8_t scan;  // the scan code; what ReadKey returns second for an extended key
+};
+
+// A typed keystroke joins the keyboard queue; false when the queue was full and it was dropped.
+bool PostKeystroke(Keystroke key);
+// Ctrl-Break: the run ends with its exit at the program's next check.
+void PostBreak();
+// The break key as typed (Ctrl+Break): a break, unless the child lock is on; true if it was.
+bool PostBreakKey();
+// The window was closed: the quick exit, ending the run at once with status 0; under the child
+// lock nothing happens.
+void PostWindowClose();
+// The parent's key (Ctrl+Alt+Shift+Q): under the child lock its way out, taken at the next key
+// read or KeyPressed; false without the lock, when the key is only what it types.
+bool PostParentExit();
 // A tap or click at a point of the 640 x 350 page: types the key the screen's tap zones give
 // for that point, if any, as if typed now.
 void PostTap(int pageX, int pageY);
+// The keystroke a tap at that point would type, if it lands in one of the screen's zones.
+std::optional<Keystroke> KeyAtTap(int pageX, int pageY);
 
 }  // namespace platform

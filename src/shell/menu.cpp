@@ -3,9 +3,9 @@
 #include <array>
 
 #include "activities/activities.h"
+#include "common/keys.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
-#include "shell/keys.h"
 
 namespace {
 

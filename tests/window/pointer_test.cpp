@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <SDL.h>
-
 #include <string>
 
+#include "common/graphics.h"
+#include "platform/backends/sdl/sdl_display.h"  // and SDL with it, to hand the window events
 #include "platform/backends/sdl/sdl_machine.h"
 #include "platform/platform.h"
-#include "shell/startup.h"
 #include "x_session.h"
 
 namespace {

@@ -287,6 +287,22 @@ TEST(Window, AClickOffThePictureOrOnNothingTypesNothing) {
   EXPECT_EQ(s.Chimes(), 2);
 }
 
+TEST(Window, ADragIsTheOneTapOfWhereItBegan) {
+  Session s({"--window"}, {}, true);
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  ASSERT_TRUE(s.HeardChimes(1));
+  // Pressed on the "Q" line, let go on the "I" line: the menu again, not the information.
+  auto [qx, qy] = DesktopPointOf(s.Picture(), 215, 203);
+  auto [ix, iy] = DesktopPointOf(s.Picture(), 215, 53);
+  s.desktop.Drag(qx, qy, ix, iy);
+  ASSERT_TRUE(s.HeardChimes(2));
+  EXPECT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("equal");
+  ASSERT_EQ(s.program.WaitForExit(Patience), 0);
+  EXPECT_EQ(s.Chimes(), 2);
+}
+
 TEST(Window, UnderTheChildLockOnlyTheParentsKeyLeaves) {
   Session s({"--window", "--child-lock"}, {}, true);
   s.WindowShown();

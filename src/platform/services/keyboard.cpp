@@ -38,8 +38,10 @@ void PostBreak() { breakPending = true; }
 void SetChildLock(bool on) { childLock = on; }
 bool ChildLockOn() { return childLock; }
 
-void PostBreakKey() {
-  if (!childLock) PostBreak();
+bool PostBreakKey() {
+  if (childLock) return false;
+  PostBreak();
+  return true;
 }
 
 void PostWindowClose() {

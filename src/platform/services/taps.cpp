@@ -1,7 +1,7 @@
 #include "platform/services/taps.h"
 
 #include "platform/input.h"
-#include "platform/services/key_names.h"
+#include "platform/pc_keys.h"
 
 namespace platform {
 namespace {

@@ -2,11 +2,9 @@
 // screen offers its own table beside its key set; a tap only adds a way to type those keys.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string_view>
 
-#include "platform/services/keyboard.h"
 
 namespace platform {
 
@@ -20,9 +18,6 @@ struct TapZone {
 // An empty table: a tap types nothing.
 void SetTapZones(std::span<const TapZone> zones);
 void ClearTapZones();
-
-// The keystroke a tap at that point types, if it lands in a zone (the first that holds it).
-std::optional<Keystroke> KeyAtTap(int pageX, int pageY);
 
 // For a screen's compile-time checks: every zone lies on the page, has a size, types a key of
 // the set, and overlaps no other.

@@ -40,7 +40,7 @@ bool ParseKeyScript(const std::string& script, std::vector<ScriptToken>& tokens,
         token.kind = ScriptToken::Shot;
       } else if (name == "Ctrl+Alt+Shift+Q") {
         token.kind = ScriptToken::ParentExit;
-        token.key = *NamedKey("Alt+Q");
+        token.key = *LetterKey('Q').alt;
       } else if (name.rfind("Tap ", 0) == 0) {
         const std::string point = name.substr(4);
         const std::size_t comma = point.find(',');
