@@ -10,7 +10,6 @@
 #include "platform/services/files.h"
 #include "platform/services/heap.h"
 #include "platform/services/printer.h"
-#include "platform/services/taps.h"
 
 namespace platform {
 
