@@ -29,8 +29,9 @@ const std::vector<std::string> OtherKeys = {
     "z", "b", "7", "0", "!", "+", "-", "~", "Z"};
 // Keys that end the run from the menu, typed rarely so runs are long.
 const std::vector<std::string> EndingKeys = {"x", "X", "=", "<F3>", "<Shift+F5>", "<Alt+1>"};
-// What keys with modifiers type: a key with two of Ctrl, Alt and Shift held types what it types
-// with the first of them in the order Alt, Ctrl, Shift, so these stand for all such keys.
+// What keys with modifiers type. A key with two of Ctrl, Alt and Shift held types what it types
+// with one of them alone (Alt counts first, then Ctrl, then Shift), so keystrokes of keys with
+// one modifier, as these and the others above, stand for keys with two.
 const std::vector<std::string> ModifiedKeys = {
     "<Alt+X>", "<Alt+Q>", "<Alt+F4>", "<Ctrl+F4>", "<Shift+F3>", "<Ctrl+F3>", "<Alt+F3>", "<Ctrl+Q>", "<Ctrl+W>",
     "<Ctrl+X>", "<Ctrl+C>", "<Alt+=>", "<Alt+->", "<Alt+0>", "<Shift+F10>", "<Alt+F10>", "<Ctrl+F10>", "<Alt+Z>"};

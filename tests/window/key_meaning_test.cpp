@@ -126,7 +126,7 @@ TEST(KeyMeaning, OnlyCtrlAltShiftQIsTheParentsKeyAndItIsAltQToTheProgramOtherwis
   }
 }
 
-TEST(KeyMeaning, TwoModifiersTypeWhatTheFirstOfAltCtrlShiftTypesAlone) {
+TEST(KeyMeaning, EveryKeyWithTwoModifiersTypesWhatItTypesWithOneOfThem) {
   // (So the random runs' keys with one modifier stand for every key with two.) Ctrl with
   // Pause is the break whatever else is held, and the random runs type that too.
   const std::pair<Uint16, Uint16> pairs[] = {
