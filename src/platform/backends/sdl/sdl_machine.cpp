@@ -194,9 +194,11 @@ class SdlMachineImpl final : public SdlMachine {
         if (event.button.which != SDL_TOUCH_MOUSEID) TapAt(event.button.x, event.button.y);
         break;
       case SDL_FINGERDOWN: {
+        // Where a finger lands is given as a share of the window's width and height.
         int w = 0, h = 0;
         display_.WindowSize(w, h);
-        TapAt(static_cast<int>(event.tfinger.x * static_cast<float>(w)), static_cast<int>(event.tfinger.y * static_cast<float>(h)));
+        TapAt(static_cast<int>(event.tfinger.x * static_cast<float>(w)),
+              static_cast<int>(event.tfinger.y * static_cast<float>(h)));
         break;
       }
       default:
