@@ -12,6 +12,7 @@
 
 #include "platform/backends/headless/headless_machine.h"
 #include "platform/backends/sdl/sdl_machine.h"
+#include "platform/services/keyboard.h"
 #include "platform/services/printer.h"
 #include "shell/startup.h"
 
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
   bool headless = false;
   platform::HeadlessOptions headlessOptions;
   platform::SdlOptions sdlOptions;
+  const char* lockSetting = std::getenv("ABC_CORNER_CHILD_LOCK");
+  bool childLock = lockSetting != nullptr && std::strcmp(lockSetting, "1") == 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](const char* name) -> std::string {
@@ -104,6 +107,8 @@ int main(int argc, char** argv) {
       sdlOptions.windowed = true;
     } else if (arg == "--fullscreen") {
       sdlOptions.windowed = false;
+    } else if (arg == "--child-lock") {
+      childLock = true;
     } else if (arg == "--help") {
       Usage(stdout);
       return 0;
@@ -121,6 +126,8 @@ int main(int argc, char** argv) {
     std::fputs("abc-corner: --keys, --shots and --trace need --headless\n", stderr);
     return 2;
   }
+
+  platform::SetChildLock(childLock);
 
   std::unique_ptr<platform::Machine> machine;
   if (headless) {

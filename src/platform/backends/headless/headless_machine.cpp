@@ -110,17 +110,30 @@ bool HeadlessMachine::TakeToken(uint64_t at) {
       NumberedShot();
       return false;
     case ScriptToken::Break:
-      PostBreak();
+      // Under the child lock the break key does nothing, and the program goes on waiting.
+      return PostBreakKey();
+    case ScriptToken::ParentExit:
+      if (!PostParentExit()) PostAndTrace(token.key);
       return true;
-    case ScriptToken::Key:
-      if (PostKeystroke(token.key)) {
-        std::string codes = "key " + std::to_string(token.key.ch);
-        if (token.key.ch == 0) codes += " " + std::to_string(token.key.scan);
-        Trace(clock_, codes);
+    case ScriptToken::Tap:
+      // A tap where the screen offers nothing is no input.
+      if (auto key = KeyAtTap(token.tapX, token.tapY)) {
+        PostAndTrace(*key);
+        return true;
       }
+      return false;
+    case ScriptToken::Key:
+      PostAndTrace(token.key);
       return true;
   }
   return false;
+}
+
+void HeadlessMachine::PostAndTrace(Keystroke key) {
+  if (!PostKeystroke(key)) return;
+  std::string codes = "key " + std::to_string(key.ch);
+  if (key.ch == 0) codes += " " + std::to_string(key.scan);
+  Trace(clock_, codes);
 }
 
 void HeadlessMachine::TakeDueTokens(uint64_t t) {

@@ -46,6 +46,8 @@ class HeadlessMachine final : public Machine {
   [[noreturn]] void TraceFailed();
   // Carries out the timed tokens due by time t, each at its own time.
   void TakeDueTokens(uint64_t t);
+  // Types a keystroke and traces it, unless the queue is full.
+  void PostAndTrace(Keystroke key);
   // Carries out the next token; true if it put input in (a key or a break).
   bool TakeToken(uint64_t at);
   void Shot(const std::string& name);
