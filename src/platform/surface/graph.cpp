@@ -12,10 +12,7 @@
 
 namespace platform {
 
-Surface& TheSurface() {
-  static Surface surface;
-  return surface;
-}
+constinit Surface SurfaceOfTheProgram;
 
 void SwitchDisplay(DisplayMode mode) {
   Surface& s = TheSurface();

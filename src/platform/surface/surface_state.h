@@ -39,7 +39,9 @@ struct Surface {
   std::array<std::array<uint8_t, ScreenWidth * ScreenHeight>, 2> pages{};
 };
 
-Surface& TheSurface();
+// The one surface, set up before any code runs, so reaching it costs no call and no check.
+extern constinit Surface SurfaceOfTheProgram;
+inline Surface& TheSurface() { return SurfaceOfTheProgram; }
 
 // Sets the display mode, telling the machine when it changes.
 void SwitchDisplay(DisplayMode mode);
@@ -52,6 +54,9 @@ inline void Plot(int x, int y, int color) {
   Surface& s = TheSurface();
   s.pages[s.state.activePage][y * ScreenWidth + x] = static_cast<uint8_t>(color & 15);
 }
+
+// The first pixel of row y of the active page.
+inline uint8_t* ActiveRow(int y) { return &TheSurface().pages[TheSurface().state.activePage][y * ScreenWidth]; }
 
 // Draws a line in the drawing colour and line style, one pixel wide.
 void ThinLine(int x1, int y1, int x2, int y2);
