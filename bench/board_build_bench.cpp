@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr int Repeats = 5;
+
 // A machine that answers every wait for a key with Q, so a board visit is one build.
 class QuitAtOnceMachine final : public platform::Machine {
  public:
@@ -66,7 +68,7 @@ void ReadTheAbcFiles(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(ReadTheAbcFiles);
+BENCHMARK(ReadTheAbcFiles)->Repetitions(Repeats);
 
 void BuildTheAbcBoard(benchmark::State& state) {
   InPictures();
@@ -75,10 +77,10 @@ void BuildTheAbcBoard(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BuildTheAbcBoard);
+BENCHMARK(BuildTheAbcBoard)->Repetitions(Repeats);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWithRatios(argc, argv, {{"BuildTheAbcBoard", "ReadTheAbcFiles", 6.0}});
+  return RunWithRatios(argc, argv, {{"BuildTheAbcBoard", "ReadTheAbcFiles", 1.5, true}});
 }

@@ -1,9 +1,12 @@
 // Benchmarks reported as ratios: each measured case is divided by a limit case measured in
-// the same run, and the ratio is printed next to the limit it must stay under.
+// the same run, and the ratio is printed next to the limit it must stay under. A case run
+// several times (Repetitions) counts by its fastest run, the one least disturbed by whatever
+// else the machine was doing.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -13,6 +16,10 @@ struct RatioCheck {
   std::string measured;  // benchmark names as Google Benchmark reports them
   std::string limit;
   double allowed;        // the ratio must stay at or below this
+  // Compares the time the benchmark's own thread spent running (its system calls included)
+  // instead of the time that passed: for work that only computes or reads, this leaves out
+  // the time other programs on a busy machine held the processor.
+  bool onThreadClock = false;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -20,8 +27,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
   explicit RatioReporter(std::vector<RatioCheck> checks) : checks_(std::move(checks)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      const std::string name = WithoutRepeats(run.benchmark_name());
+      const Times time{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+      auto [at, added] = times_.emplace(name, time);
+      if (added) continue;
+      at->second.real = std::min(at->second.real, time.real);
+      at->second.thread = std::min(at->second.thread, time.thread);
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -31,12 +45,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\n%-44s %-28s %10s %10s\n", "measured", "against", "ratio", "allowed");
     for (const RatioCheck& c : checks_) {
       auto m = times_.find(c.measured), l = times_.find(c.limit);
-      if (m == times_.end() || l == times_.end() || l->second <= 0) {
+      const auto timeOf = [&](const Times& t) { return c.onThreadClock ? t.thread : t.real; };
+      if (m == times_.end() || l == times_.end() || timeOf(l->second) <= 0) {
         std::printf("%-44s %-28s %10s %10.2f  not measured\n", c.measured.c_str(), c.limit.c_str(), "-", c.allowed);
         ok = false;
         continue;
       }
-      double ratio = m->second / l->second;
+      double ratio = timeOf(m->second) / timeOf(l->second);
       bool within = ratio <= c.allowed;
       ok = ok && within;
       std::printf("%-44s %-28s %10.2f %10.2f  %s\n", c.measured.c_str(), c.limit.c_str(), ratio, c.allowed,
@@ -46,8 +61,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  // A benchmark's name without the "/repeats:N" its Repetitions add.
+  static std::string WithoutRepeats(std::string name) {
+    const std::size_t at = name.find("/repeats:");
+    if (at == std::string::npos) return name;
+    const std::size_t end = name.find('/', at + 1);
+    return name.erase(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+
+  struct Times {
+    double real, thread;  // the fastest of the benchmark's runs
+  };
+
   std::vector<RatioCheck> checks_;
-  std::map<std::string, double> times_;
+  std::map<std::string, Times> times_;
 };
 
 // main() for a benchmark program with ratio checks.

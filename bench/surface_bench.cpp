@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int Repeats = 5;
+
 void StartSurface() {
   static platform::HeadlessMachine machine;
   static bool started = false;
@@ -30,7 +32,7 @@ void MemsetPage(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(MemsetPage);
+BENCHMARK(MemsetPage)->Repetitions(Repeats);
 
 void ClearDevicePage(benchmark::State& state) {
   StartSurface();
@@ -39,7 +41,7 @@ void ClearDevicePage(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(ClearDevicePage);
+BENCHMARK(ClearDevicePage)->Repetitions(Repeats);
 
 void SolidBarPage(benchmark::State& state) {
   StartSurface();
@@ -50,11 +52,11 @@ void SolidBarPage(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(SolidBarPage);
+BENCHMARK(SolidBarPage)->Repetitions(Repeats);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return RunWithRatios(argc, argv,
-                       {{"ClearDevicePage", "MemsetPage", 2.0}, {"SolidBarPage", "MemsetPage", 3.0}});
+                       {{"ClearDevicePage", "MemsetPage", 1.2, true}, {"SolidBarPage", "MemsetPage", 1.5, true}});
 }

@@ -125,6 +125,12 @@ void EllipseOutline(int cx, int cy, int rx, int ry) {
 
 void ThinLine(int x1, int y1, int x2, int y2) {
   const DrawingState& st = TheSurface().state;
+  if (y1 == y2 && st.linePattern == 0xFFFF) {  // a solid row: every pixel across, one value
+    if (y1 < 0 || y1 >= ScreenHeight) return;
+    const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), ScreenWidth - 1);
+    if (left <= right) std::memset(ActiveRow(y1) + left, st.color, static_cast<std::size_t>(right - left + 1));
+    return;
+  }
   int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
