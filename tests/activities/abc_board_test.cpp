@@ -35,7 +35,7 @@ void ExpectStripLine(const PngImage& shot, int color) {
 }
 
 TEST(AbcBoard, ShowsTheThirtyCardsTheStripTheIconsAndThePrompts) {
-  ::Run run = RunHeadless("a", PictureFolder("abc"));
+  RunResult run = RunHeadless("a", PictureFolder("abc"));
   ASSERT_EQ(run.status, 0) << run.errors;
   PngImage board = run.Shot("0002.png");
   for (int k = 0; k < 30; ++k)
@@ -61,7 +61,7 @@ TEST(AbcBoard, ShowsTheThirtyCardsTheStripTheIconsAndThePrompts) {
 // Shots: 0002 board from the menu, 0003 rebuilt by A, 0004 after Q in the nested visit,
 // 0005 the menu, 0006 the board from the menu again (page 1 now active on entry).
 TEST(AbcBoard, LineAndLoadingTextTakeTheColourInForce) {
-  ::Run run = RunHeadless("a a q q a", PictureFolder("abc-colours"));
+  RunResult run = RunHeadless("a a q q a", PictureFolder("abc-colours"));
   ASSERT_EQ(run.status, 0) << run.errors;
   PngImage fromMenu = run.Shot("0002.png"), rebuilt = run.Shot("0003.png"), afterNestedQ = run.Shot("0004.png");
   PngImage again = run.Shot("0006.png");
@@ -83,7 +83,7 @@ TEST(AbcBoard, LineAndLoadingTextTakeTheColourInForce) {
 TEST(AbcBoard, BuildsOnTheHiddenPageWhileLoadingShows) {
   // The run ends at the last card; until then the screen shows page 0, black, with the menu
   // cleared away and "LOADING..." in yellow, and none of the cards loaded before.
-  ::Run run = RunHeadless("a", PictureFolder("abc-missing", {"tri.GRF"}));
+  RunResult run = RunHeadless("a", PictureFolder("abc-missing", {"tri.GRF"}));
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(run.output.starts_with("Runtime error 002 at ")) << run.output;
   PngImage shown = run.Shot("last.png");
@@ -95,7 +95,7 @@ TEST(AbcBoard, BuildsOnTheHiddenPageWhileLoadingShows) {
 }
 
 TEST(AbcSong, PlaysItsEightyTwoStepsIn15690Milliseconds) {
-  ::Run run = RunHeadless("a s", PictureFolder("abc-song"));
+  RunResult run = RunHeadless("a s", PictureFolder("abc-song"));
   ASSERT_EQ(run.status, 0) << run.errors;
   TracedTune song = TuneAfterKey(run, "115");
   ASSERT_TRUE(song.waited);
@@ -116,7 +116,7 @@ TEST(AbcSong, PlaysItsEightyTwoStepsIn15690Milliseconds) {
 TEST(AbcBoard, AKeyTypedDuringTheSongIsTheMenusNextChoice) {
   // S a second into the song: the board leaves when the song ends, and the menu, after its
   // chime, starts the shapes lesson with that S.
-  ::Run run = RunHeadless("a s +1000 s", PictureFolder("abc-pending"));
+  RunResult run = RunHeadless("a s +1000 s", PictureFolder("abc-pending"));
   ASSERT_EQ(run.status, 0) << run.errors;
   TracedTune after = TuneAfterKey(run, "115");
   ASSERT_TRUE(after.waited);
@@ -130,7 +130,7 @@ TEST(AbcBoard, AKeyTypedDuringTheSongIsTheMenusNextChoice) {
 }
 
 TEST(AbcBoard, KeysOutsideItsSetDoNothing) {
-  ::Run run = RunHeadless("a <Esc> x 1 <Enter>", PictureFolder("abc-other"));
+  RunResult run = RunHeadless("a <Esc> x 1 <Enter>", PictureFolder("abc-other"));
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.Events("wait").size(), 6u);
   for (const char* shot : {"0003.png", "0004.png", "0005.png", "0006.png"})
@@ -141,7 +141,7 @@ TEST(AbcBoard, KeysOutsideItsSetDoNothing) {
 
 TEST(AbcBoard, ExtendedKeysCountByTheirScanCodes) {
   // F7 (65) rebuilds as A, Del (83) plays the song as S, PgDn (81) leaves as Q.
-  ::Run run = RunHeadless("a <F7> <Del> <PgDn> <PgDn>", PictureFolder("abc-extended"));
+  RunResult run = RunHeadless("a <F7> <Del> <PgDn> <PgDn>", PictureFolder("abc-extended"));
   ASSERT_EQ(run.status, 0) << run.errors;
   ExpectStripLine(run.Shot("0003.png"), 15);
   TracedTune song = TuneAfterKey(run, "0 83");
@@ -153,7 +153,7 @@ TEST(AbcBoard, ExtendedKeysCountByTheirScanCodes) {
 }
 
 TEST(AbcBoard, LeavesPageOneActiveAndShownForTheMenu) {
-  ::Run run = RunHeadless("a q", PictureFolder("abc-pages"));
+  RunResult run = RunHeadless("a q", PictureFolder("abc-pages"));
   ASSERT_EQ(run.status, 0) << run.errors;
   PngImage menu = run.Shot("0003.png");
   EXPECT_TRUE(ShowsMenu(menu));

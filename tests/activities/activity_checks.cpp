@@ -28,7 +28,7 @@ bool ShowsPicture(const PngImage& shot, int x, int y, int width, const std::stri
          ColorAt(shot, x + width, y + 25) != picture.color;
 }
 
-TracedTune TuneAfterKey(const Run& run, const std::string& codes, int occurrence) {
+TracedTune TuneAfterKey(const RunResult& run, const std::string& codes, int occurrence) {
   TracedTune tune;
   std::size_t i = 0;
   for (int seen = -1; i < run.trace.size(); ++i)

@@ -37,7 +37,7 @@ struct TracedTune {
 
 // The speaker events that follow the occurrence-th "key CODES" event (0 the first) up to the
 // next "wait", timed from that key.
-TracedTune TuneAfterKey(const Run& run, const std::string& codes, int occurrence = 0);
+TracedTune TuneAfterKey(const RunResult& run, const std::string& codes, int occurrence = 0);
 
 // The speaker events a table makes when played from time 0 with the speaker silent.
 std::vector<SpeakerEvent> ExpectedEvents(std::span<const TuneStep> table);

@@ -51,7 +51,7 @@ const WrittenSong WrittenSongs[] = {
 bool ShowsCorner(const PngImage& shot) { return ColorAt(shot, 340, 160) == 11 && ColorAt(shot, 20, 20) == 14; }
 
 TEST(SingAlongCorner, ShowsTheBoxAndItsSixLines) {
-  ::Run run = RunHeadless("l", PictureFolder("corner"));
+  RunResult run = RunHeadless("l", PictureFolder("corner"));
   ASSERT_EQ(run.status, 0) << run.errors;
   PngImage corner = run.Shot("0002.png");
   for (auto [x, y] : {std::pair{20, 20}, {360, 170}, {190, 20}, {190, 170}, {20, 95}, {360, 95}})
@@ -69,7 +69,7 @@ TEST(SingAlongCorner, ShowsTheBoxAndItsSixLines) {
 }
 
 TEST(SingAlongCorner, PlaysEachSongAsWritten) {
-  ::Run run = RunHeadless("l 1 2 3 4 5", PictureFolder("songs"));
+  RunResult run = RunHeadless("l 1 2 3 4 5", PictureFolder("songs"));
   ASSERT_EQ(run.status, 0) << run.errors;
   for (const WrittenSong& song : WrittenSongs) {
     TracedTune played = TuneAfterKey(run, song.key);
@@ -84,7 +84,7 @@ TEST(SingAlongCorner, PlaysEachSongAsWritten) {
 TEST(SingAlongCorner, TheStreetSongHasItsStatedShape) {
   // 14250 ms: a 300 ms rest, 31 notes from the frequency table (14 of 600 ms, 13 of 300,
   // 4 of 150), seven 150 ms rests between phrases, ending on a 600 ms note.
-  ::Run run = RunHeadless("l 3", PictureFolder("street-song"));
+  RunResult run = RunHeadless("l 3", PictureFolder("street-song"));
   ASSERT_EQ(run.status, 0) << run.errors;
   TracedTune song = TuneAfterKey(run, "51");
   ASSERT_TRUE(song.waited);
@@ -113,7 +113,7 @@ TEST(SingAlongCorner, TheStreetSongHasItsStatedShape) {
 
 TEST(SingAlongCorner, KeysTypedDuringASongAreTakenWhenItEnds) {
   // Three more 1s during the song play it three more times, then the corner waits.
-  ::Run run = RunHeadless("l 1 +100 1 +100 1 +100 1", PictureFolder("songs-again"));
+  RunResult run = RunHeadless("l 1 +100 1 +100 1 +100 1", PictureFolder("songs-again"));
   ASSERT_EQ(run.status, 0) << run.errors;
   TracedTune played = TuneAfterKey(run, "49");
   ASSERT_TRUE(played.waited);
@@ -121,17 +121,17 @@ TEST(SingAlongCorner, KeysTypedDuringASongAreTakenWhenItEnds) {
   EXPECT_EQ(played.events.size(), 4 * ExpectedEvents(SkipToMyLouAsWritten).size());
 
   // A key outside the set during a song is passed over; Q during a song leaves after it.
-  ::Run other = RunHeadless("l 5 +100 x", PictureFolder("songs-other"));
+  RunResult other = RunHeadless("l 5 +100 x", PictureFolder("songs-other"));
   ASSERT_EQ(other.status, 0) << other.errors;
   EXPECT_EQ(TuneAfterKey(other, "53").waitAt, 15000u);
   EXPECT_TRUE(ShowsCorner(other.Shot("0003.png")));
-  ::Run leave = RunHeadless("l 5 +100 q", PictureFolder("songs-leave"));
+  RunResult leave = RunHeadless("l 5 +100 q", PictureFolder("songs-leave"));
   ASSERT_EQ(leave.status, 0) << leave.errors;
   EXPECT_TRUE(ShowsMenu(leave.Shot("0003.png")));
 }
 
 TEST(SingAlongCorner, OtherKeysDoNothingAndPgDnLeaves) {
-  ::Run run = RunHeadless("l <Esc> 6 0 <PgDn>", PictureFolder("corner-keys"));
+  RunResult run = RunHeadless("l <Esc> 6 0 <PgDn>", PictureFolder("corner-keys"));
   ASSERT_EQ(run.status, 0) << run.errors;
   for (const char* shot : {"0003.png", "0004.png", "0005.png"})
     EXPECT_EQ(run.Shot(shot).pixels, run.Shot("0002.png").pixels) << shot;

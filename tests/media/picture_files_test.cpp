@@ -108,12 +108,12 @@ TEST_P(PictureFileTest, LoadsOntoThePageAsItsPixelsSay) {
 TEST_P(PictureFileTest, ConvertsToPngAndBackUnchanged) {
   const PictureFileCase& c = GetParam();
   const fs::path folder = ScratchFolder("roundtrip");
-  ::Run toPng = RunCommand({GRF_CONVERT_EXE, (PicturesFolder() / c.name).string(), "picture.png"}, folder);
+  RunResult toPng = RunCommand({GRF_CONVERT_EXE, (PicturesFolder() / c.name).string(), "picture.png"}, folder);
   ASSERT_EQ(toPng.status, 0) << toPng.errors;
   const picture_kit::ColourImage png = picture_kit::ReadPng((folder / "picture.png").string());
   EXPECT_EQ(png.width, c.width);
   EXPECT_EQ(png.height, c.height);
-  ::Run toGrf = RunCommand({GRF_CONVERT_EXE, "picture.png", c.name}, folder);
+  RunResult toGrf = RunCommand({GRF_CONVERT_EXE, "picture.png", c.name}, folder);
   ASSERT_EQ(toGrf.status, 0) << toGrf.errors;
   EXPECT_EQ(ReadBytes(folder / c.name), ReadBytes(PicturesFolder() / c.name)) << c.name;
 }
@@ -131,7 +131,7 @@ TEST(PicturesFolder, HoldsTheProgramsPictureFilesByTheirExactNames) {
 class ConverterTest : public testing::Test {
  protected:
   void SetUp() override { folder_ = ScratchFolder("convert"); }
-  ::Run Convert(std::vector<std::string> args) {
+  RunResult Convert(std::vector<std::string> args) {
     args.insert(args.begin(), GRF_CONVERT_EXE);
     return RunCommand(args, folder_);
   }
@@ -157,7 +157,7 @@ class ConverterTest : public testing::Test {
 TEST_F(ConverterTest, PictureTwiceTheSizeShrinksToTheSameCard) {
   const IndexedImage card = picture_kit::DecodeGrf(ReadBytes(PicturesFolder() / "k.GRF"));
   picture_kit::WritePng((folder_ / "big.png").string(), card, 2);
-  ::Run run = Convert({"big.png", "k.GRF"});
+  RunResult run = Convert({"big.png", "k.GRF"});
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(ReadBytes(folder_ / "k.GRF"), ReadBytes(PicturesFolder() / "k.GRF"));
 }
@@ -177,7 +177,7 @@ TEST_F(ConverterTest, TakesItsSizeFromTheProgramsNameForTheFileOrFromItsOptions)
       {{"photo.png", "mine.GRF", "--icon", "--size", "16x29"}, 16, 29, 470},
   };
   for (const Case& c : cases) {
-    ::Run run = Convert(c.args);
+    RunResult run = Convert(c.args);
     ASSERT_EQ(run.status, 0) << c.args[1] << ": " << run.errors;
     const std::vector<uint8_t> bytes = ReadBytes(folder_ / c.args[1]);
     EXPECT_EQ(bytes.size(), c.bytes) << c.args[1];
@@ -190,7 +190,7 @@ TEST_F(ConverterTest, TakesItsSizeFromTheProgramsNameForTheFileOrFromItsOptions)
 TEST_F(ConverterTest, FitsAPictureOfOtherProportionsCentredOnTheBackground) {
   // 48 x 49 of light red into a 96 x 49 card: the same size, in the middle, colour 3 around.
   WriteRgbaPng("tall.png", 48, 49, [](int, int) { return 0xFF5555FFu; });
-  ::Run run = Convert({"tall.png", "b.GRF", "--background", "3"});
+  RunResult run = Convert({"tall.png", "b.GRF", "--background", "3"});
   ASSERT_EQ(run.status, 0) << run.errors;
   const IndexedImage card = ReadGrf("b.GRF");
   for (int y = 0; y < card.height; ++y)
@@ -201,7 +201,7 @@ TEST_F(ConverterTest, FitsAPictureOfOtherProportionsCentredOnTheBackground) {
 TEST_F(ConverterTest, ShowsTheBackgroundWhereThePictureIsTransparent) {
   // Left half transparent, right half opaque white, at the card's own size.
   WriteRgbaPng("half.png", 96, 49, [](int x, int) { return x < 48 ? 0xFFFFFF00u : 0xFFFFFFFFu; });
-  ::Run run = Convert({"half.png", "c.GRF", "--background", "1"});
+  RunResult run = Convert({"half.png", "c.GRF", "--background", "1"});
   ASSERT_EQ(run.status, 0) << run.errors;
   const IndexedImage card = ReadGrf("c.GRF");
   for (int y = 0; y < card.height; ++y)
@@ -211,7 +211,7 @@ TEST_F(ConverterTest, ShowsTheBackgroundWhereThePictureIsTransparent) {
 TEST_F(ConverterTest, PutsOtherColoursIntoTheSixteenByMixingThem) {
   // Middle grey (128) lies between dark grey (85) and light grey (170): a mix of the two.
   WriteRgbaPng("grey.png", 96, 49, [](int, int) { return 0x808080FFu; });
-  ::Run run = Convert({"grey.png", "d.GRF"});
+  RunResult run = Convert({"grey.png", "d.GRF"});
   ASSERT_EQ(run.status, 0) << run.errors;
   const IndexedImage card = ReadGrf("d.GRF");
   double sum = 0;
@@ -236,7 +236,7 @@ class ConverterErrorTest : public ConverterTest, public testing::WithParamInterf
 TEST_P(ConverterErrorTest, SaysWhatIsWrongAndWritesNothing) {
   const ConverterError& c = GetParam();
   c.prepare(folder_);
-  ::Run run = Convert(c.args);
+  RunResult run = Convert(c.args);
   EXPECT_EQ(run.status, 1) << c.what;
   EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.what << ": " << run.errors;
   EXPECT_FALSE(fs::exists(folder_ / c.args[1])) << c.what;
@@ -300,10 +300,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ConverterError>& param) { return "Case" + std::to_string(param.index); });
 
 TEST_F(ConverterTest, WithoutTwoNamesShowsHowToUseIt) {
-  ::Run run = Convert({"only.png"});
+  RunResult run = Convert({"only.png"});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.errors.find("usage: grf-convert"), std::string::npos);
-  ::Run help = Convert({"--help"});
+  RunResult help = Convert({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("usage: grf-convert"), std::string::npos);
 }

@@ -64,7 +64,7 @@ std::vector<Note> TableNotes(unsigned& steps, uint64_t& length) {
 }
 
 // The notes in the trace from time `from` on: each sound until the next change.
-std::vector<Note> TracedNotes(const Run& run, uint64_t from) {
+std::vector<Note> TracedNotes(const RunResult& run, uint64_t from) {
   std::vector<Note> notes;
   for (const TraceEvent& e : run.trace) {
     if (e.time < from) continue;

@@ -1,6 +1,7 @@
 // Running the program on the headless machine and reading what it left behind.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -13,7 +14,9 @@ struct TraceEvent {
   std::string what;  // the rest of the line: "sound 491", "key 0 61", "console \"...\""
 };
 
-struct Run {
+// What a run of a program left behind. (Not "Run": inside a test body that names the test's
+// own member function.)
+struct RunResult {
   int status = -1;       // the exit status, or -1 when the program did not exit normally
   std::string output;    // standard output
   std::string errors;    // standard error
@@ -28,15 +31,15 @@ struct Run {
   std::string TraceText() const;
 };
 
-// Inside a test body "Run" names the test's own member function: use this name there.
-using RunResult = Run;
-
 // A fresh, empty folder for one test, removed at the end of the test program.
 std::filesystem::path ScratchFolder(const std::string& name);
 
-// Runs any command line (arguments as given) in a working directory, with extra environment
-// settings, capturing standard output, standard error and the exit status.
-Run RunCommand(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
+// Runs any command line (arguments as given) to its end in a working directory, with
+// environment settings changed ("NAME=value") or removed ("NAME"), capturing standard output,
+// standard error and the exit status. A program still running after CommandTimeout is killed
+// (status -1, and a line saying so in errors).
+constexpr std::chrono::seconds CommandTimeout{600};
+RunResult RunCommand(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
                const std::vector<std::string>& env = {});
 
 // The events of a trace file, in order.
@@ -44,7 +47,7 @@ std::vector<TraceEvent> ReadTrace(const std::filesystem::path& path);
 
 // Runs abc-corner --headless with a key script in a working directory, with shots and a trace
 // in a scratch folder. Extra arguments (--printer ...) go after the harness's own.
-Run RunHeadless(const std::string& keys, const std::filesystem::path& cwd,
+RunResult RunHeadless(const std::string& keys, const std::filesystem::path& cwd,
                 const std::vector<std::string>& extraArgs = {}, const std::vector<std::string>& env = {});
 
 // The folder of the generated picture files.
