@@ -52,7 +52,7 @@ test-fuzz: deps
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@status=0; for b in $(BUILD)/bench/*; do \
-	  if [ -x "$$b" ]; then "$$b" || { echo "$$b: over its allowance"; status=1; }; fi; \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || { echo "$$b: over its allowance"; status=1; }; fi; \
 	done; exit $$status
 
 clean:
