@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,28 +10,11 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "ratio_report.h"
+#include "support/recording_machine.h"
 
 namespace {
 
 constexpr int Repeats = 5;
-
-// A machine that answers every wait for a key with Q, so a board visit is one build.
-class QuitAtOnceMachine final : public platform::Machine {
- public:
-  bool HasDisplay() override { return true; }
-  uint64_t WallClock() override { return clock_; }
-  void SleepUntil(uint64_t t) override { clock_ = t > clock_ ? t : clock_; }
-  void WaitForInput() override { platform::PostKeystroke({'q', 16}); }
-  void PollInput() override {}
-  void SpeakerChanged(uint64_t, unsigned) override {}
-  void ScreenChanged() override {}
-  void DisplaySwitched(platform::DisplayMode) override {}
-  void ConsoleWrote(std::string_view, bool) override {}
-  void Ending(int) override {}
-
- private:
-  uint64_t clock_ = 0;
-};
 
 const std::vector<std::string>& AbcFiles() {
   static const std::vector<std::string> files = [] {
@@ -44,16 +26,14 @@ const std::vector<std::string>& AbcFiles() {
   return files;
 }
 
-void InPictures() {
-  static bool started = false;
-  if (started) return;
-  std::filesystem::current_path(ABC_PICTURES_DIR);
-  static QuitAtOnceMachine machine;
-  platform::SetMachine(&machine);
-  RegisterBGIdriver(EgaVgaDriverBlock);
-  int16_t driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
-  started = true;
+// The machine of these benchmarks, started once in the pictures folder.
+RecordingMachine& InPictures() {
+  static RecordingMachine* machine = nullptr;
+  if (machine == nullptr) {
+    std::filesystem::current_path(ABC_PICTURES_DIR);
+    machine = &StartRecordingMachine();
+  }
+  return *machine;
 }
 
 void ReadTheAbcFiles(benchmark::State& state) {
@@ -71,8 +51,9 @@ void ReadTheAbcFiles(benchmark::State& state) {
 BENCHMARK(ReadTheAbcFiles)->Repetitions(Repeats);
 
 void BuildTheAbcBoard(benchmark::State& state) {
-  InPictures();
+  RecordingMachine& machine = InPictures();
   for (auto _ : state) {
+    machine.typed.push_back({'q', 16});  // the board's wait for a key is answered at once: one build
     AbcBoard();
     benchmark::ClobberMemory();
   }

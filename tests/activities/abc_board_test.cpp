@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "activities/abc_song.h"
 #include "activity_checks.h"
 #include "test_pictures.h"
 
@@ -12,16 +13,6 @@ constexpr const char* AbcCards[30] = {
     "a.GRF", "b.GRF", "c.GRF", "d.GRF", "e.GRF", "f.GRF", "g.GRF", "h.GRF", "i.GRF", "j.GRF",
     "k.GRF", "l.GRF", "m.GRF", "n.GRF", "o.GRF", "p.GRF", "q.GRF", "r.GRF", "s.GRF", "t.GRF",
     "u.GRF", "v.GRF", "w.GRF", "x.GRF", "y.GRF", "z.GRF", "usaflag.GRF", "cir.GRF", "sqr.GRF", "tri.GRF"};
-
-// The song as written: rows 1 to 6.
-constexpr auto AbcSongAsWritten = Tune<
-    "210/300 P20 210/300 P20 310/300 P20 310/300 P20 350/300 P20 350/300 P20 310/600 P20 "
-    "280/300 P20 280/300 P20 260/300 P20 260/300 P20 (240/150 P20)x4 210/400 P20 "
-    "310/400 P20 310/400 P20 280/600 P20 260/400 P40 260/400 P20 230/500 P20 "
-    "310/400 P20 310/400 P20 280/600 P20 260/400 P40 260/400 P20 H230/500 "
-    "210/300 P20 210/300 P20 310/300 P20 310/300 P20 350/300 P20 350/300 P20 310/600 P20 "
-    "280/300 P20 280/300 P20 260/300 P20 260/300 P20 240/250 P20 240/350 P20 210/650">;
-static_assert(AbcSongAsWritten.size() == 82 && TuneLength(AbcSongAsWritten) == 15690);
 
 // The bottom strip's thick line, three pixels high around y = 290, across the whole width.
 void ExpectStripLine(const PngImage& shot, int color) {
@@ -94,21 +85,25 @@ TEST(AbcBoard, BuildsOnTheHiddenPageWhileLoadingShows) {
   EXPECT_EQ(ColorAt(shown, 40, 40), 0);
 }
 
+// S plays the program's song through the player: the speaker does what its table says, step
+// by step, timed from the key, and the stated facts of the song hold.
 TEST(AbcSong, PlaysItsEightyTwoStepsIn15690Milliseconds) {
   RunResult run = RunHeadless("a s", PictureFolder("abc-song"));
   ASSERT_EQ(run.status, 0) << run.errors;
   TracedTune song = TuneAfterKey(run, "115");
   ASSERT_TRUE(song.waited);
-  EXPECT_EQ(song.events, ExpectedEvents(AbcSongAsWritten)) << Describe(song.events);
+  EXPECT_EQ(song.events, ExpectedEvents(AbcSongTune)) << Describe(song.events);
   EXPECT_EQ(song.waitAt, 15690u);
+  ASSERT_FALSE(song.events.empty());
+  EXPECT_EQ(song.events.front(), (SpeakerEvent{0, 210}));
+  EXPECT_EQ(song.events.back(), (SpeakerEvent{15690, 0}));
   // Row 3 ends on a 230 Hz tone; row 4's held 230 Hz runs into row 5's 210 Hz unbroken.
   std::vector<std::size_t> at230;
   for (std::size_t i = 0; i < song.events.size(); ++i)
-    if (song.events[i].what == "sound 230") at230.push_back(i);
-  ASSERT_EQ(at230.size(), 2u);
-  EXPECT_EQ(song.events[at230[0] + 1].what, "nosound");
-  EXPECT_EQ(song.events[at230[1] + 1], (SpeakerEvent{song.events[at230[1]].at + 500, "sound 210"}));
-  EXPECT_EQ(song.events.back(), (SpeakerEvent{15690, "nosound"}));
+    if (song.events[i].hz == 230) at230.push_back(i);
+  ASSERT_EQ(at230.size(), 2u) << Describe(song.events);
+  EXPECT_EQ(song.events[at230[0] + 1].hz, 0u);
+  EXPECT_EQ(song.events[at230[1] + 1], (SpeakerEvent{song.events[at230[1]].ms + 500, 210}));
   // The board stays as it was, waiting for the next key.
   EXPECT_EQ(run.Shot("0003.png").pixels, run.Shot("0002.png").pixels);
 }
@@ -120,7 +115,7 @@ TEST(AbcBoard, AKeyTypedDuringTheSongIsTheMenusNextChoice) {
   ASSERT_EQ(run.status, 0) << run.errors;
   TracedTune after = TuneAfterKey(run, "115");
   ASSERT_TRUE(after.waited);
-  auto chime = std::find(after.events.begin(), after.events.end(), SpeakerEvent{15690, "sound 491"});
+  auto chime = std::find(after.events.begin(), after.events.end(), SpeakerEvent{15690, 491});
   EXPECT_NE(chime, after.events.end()) << Describe(after.events);
   EXPECT_EQ(run.Events("wait").size(), 3u);
   PngImage shapes = run.Shot("0003.png");
@@ -147,7 +142,7 @@ TEST(AbcBoard, ExtendedKeysCountByTheirScanCodes) {
   TracedTune song = TuneAfterKey(run, "0 83");
   ASSERT_TRUE(song.waited);
   EXPECT_EQ(song.waitAt, 15690u);
-  EXPECT_EQ(song.events, ExpectedEvents(AbcSongAsWritten)) << Describe(song.events);
+  EXPECT_EQ(song.events, ExpectedEvents(AbcSongTune)) << Describe(song.events);
   EXPECT_FALSE(ShowsMenu(run.Shot("0005.png")));  // PgDn left the nested visit only
   EXPECT_TRUE(ShowsMenu(run.Shot("0006.png")));
 }

@@ -69,9 +69,9 @@ TEST(CountingRhyme, PlaysItsFiveLinesIn13050Milliseconds) {
   EXPECT_EQ(rhyme.events, ExpectedEvents(RhymeAsWritten)) << Describe(rhyme.events);
   EXPECT_EQ(rhyme.waitAt, 13050u);
   // Verse 2's held 326 Hz sounds on until verse 3's opening 0/0, not through its rest.
-  auto held = std::find(rhyme.events.begin(), rhyme.events.end(), SpeakerEvent{4250, "sound 326"});
+  auto held = std::find(rhyme.events.begin(), rhyme.events.end(), SpeakerEvent{4250, 326});
   ASSERT_NE(held, rhyme.events.end()) << Describe(rhyme.events);
-  EXPECT_EQ(*(held + 1), (SpeakerEvent{4850, "nosound"}));
+  EXPECT_EQ(*(held + 1), (SpeakerEvent{4850, 0}));
 }
 
 TEST(CountingRhyme, LeavesItsCardsAndTheLastLyricOnTheBoard) {
@@ -113,7 +113,7 @@ TEST(NumberBoard, AKeyTypedDuringTheRhymeIsTheMenusNextChoice) {
   ASSERT_EQ(run.status, 0) << run.errors;
   TracedTune after = TuneAfterKey(run, "111");
   ASSERT_TRUE(after.waited);
-  auto chime = std::find(after.events.begin(), after.events.end(), SpeakerEvent{13050, "sound 491"});
+  auto chime = std::find(after.events.begin(), after.events.end(), SpeakerEvent{13050, 491});
   EXPECT_NE(chime, after.events.end()) << Describe(after.events);
   EXPECT_EQ(run.Events("wait").size(), 3u);
   EXPECT_EQ(run.Shot("0003.png").pixels, run.Shot("0002.png").pixels);
@@ -136,11 +136,9 @@ TEST(CountingRhyme, AMissingCardEndsTheRunWithTheHeldNoteSounding) {
   RunResult run = RunHeadless("n o", PictureFolder("rhyme-missing", {"stiks.GRF"}));
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(run.output.starts_with("Runtime error 002 at ")) << run.output;
-  std::vector<TraceEvent> speaker;
-  for (const TraceEvent& e : run.trace)
-    if (e.what == "nosound" || e.what.starts_with("sound ")) speaker.push_back(e);
+  const std::vector<SpeakerEvent> speaker = run.SpeakerEvents();
   ASSERT_FALSE(speaker.empty());
-  EXPECT_EQ(speaker.back().what, "sound 326") << run.TraceText();
+  EXPECT_EQ(speaker.back().hz, 326u) << run.TraceText();
   PngImage shown = run.Shot("last.png");
   EXPECT_TRUE(ShowsPicture(shown, 130, 129, 64, "door.GRF"));
   // Verse 3's card never came: the number card it would cover still shows.

@@ -89,26 +89,24 @@ TEST(SingAlongCorner, TheStreetSongHasItsStatedShape) {
   TracedTune song = TuneAfterKey(run, "51");
   ASSERT_TRUE(song.waited);
   EXPECT_EQ(song.waitAt, 14250u);
-  const std::set<std::string> table = {"sound 260", "sound 294", "sound 326", "sound 347", "sound 368", "sound 392",
-                                        "sound 415", "sound 440", "sound 470", "sound 491", "sound 516", "sound 588",
-                                        "sound 613", "sound 648", "sound 693", "sound 780"};
+  const std::set<unsigned> table = {260, 294, 326, 347, 368, 392, 415, 440, 470, 491, 516, 588, 613, 648, 693, 780};
   std::map<uint64_t, int> notes, rests;
   uint64_t silentSince = 0;
   ASSERT_EQ(song.events.size() % 2, 0u) << Describe(song.events);
   for (std::size_t i = 0; i + 1 < song.events.size(); i += 2) {
     const SpeakerEvent &on = song.events[i], &off = song.events[i + 1];
-    EXPECT_TRUE(table.contains(on.what)) << on.what;
-    ASSERT_EQ(off.what, "nosound");
-    if (i == 0) EXPECT_EQ(on.at, 300u);
-    else if (on.at > silentSince) ++rests[on.at - silentSince];
-    ++notes[off.at - on.at];
-    silentSince = off.at;
+    EXPECT_TRUE(table.contains(on.hz)) << Describe(on);
+    ASSERT_EQ(off.hz, 0u) << Describe(off);
+    if (i == 0) EXPECT_EQ(on.ms, 300u);
+    else if (on.ms > silentSince) ++rests[on.ms - silentSince];
+    ++notes[off.ms - on.ms];
+    silentSince = off.ms;
   }
   EXPECT_EQ(notes, (std::map<uint64_t, int>{{150, 4}, {300, 13}, {600, 14}})) << Describe(song.events);
   EXPECT_EQ(rests, (std::map<uint64_t, int>{{150, 7}})) << Describe(song.events);
   ASSERT_FALSE(song.events.empty());
-  EXPECT_EQ(song.events.back().at, 14250u);
-  EXPECT_EQ(song.events.back().at - song.events[song.events.size() - 2].at, 600u);
+  EXPECT_EQ(song.events.back().ms, 14250u);
+  EXPECT_EQ(song.events.back().ms - song.events[song.events.size() - 2].ms, 600u);
 }
 
 TEST(SingAlongCorner, KeysTypedDuringASongAreTakenWhenItEnds) {

@@ -13,7 +13,7 @@
 #include "platform/platform.h"
 #include "png_file.h"
 #include "support/harness.h"
-#include "test_machine.h"
+#include "support/recording_machine.h"
 
 namespace fs = std::filesystem;
 using picture_kit::IndexedImage;
@@ -84,7 +84,7 @@ TEST_P(PictureFileTest, IsAPaddedGrfBlockOfItsBoardSize) {
 
 TEST_P(PictureFileTest, LoadsOntoThePageAsItsPixelsSay) {
   const PictureFileCase& c = GetParam();
-  StartTestMachine();
+  StartRecordingMachine();
   const fs::path before = fs::current_path();
   fs::current_path(PicturesFolder());
   PicX = static_cast<int16_t>(c.x);

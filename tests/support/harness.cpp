@@ -51,6 +51,24 @@ std::vector<TraceEvent> RunResult::Events(const std::string& prefix) const {
   return found;
 }
 
+std::vector<SpeakerEvent> RunResult::SpeakerEvents() const {
+  std::vector<SpeakerEvent> events;
+  SpeakerEvent event{};
+  for (const TraceEvent& e : trace)
+    if (SpeakerEventOf(e, event)) events.push_back(event);
+  return events;
+}
+
+bool SpeakerEventOf(const TraceEvent& line, SpeakerEvent& event) {
+  if (line.what == "nosound") {
+    event = {line.time, 0};
+    return true;
+  }
+  if (!line.what.starts_with("sound ")) return false;
+  event = {line.time, static_cast<unsigned>(std::stoul(line.what.substr(6)))};
+  return true;
+}
+
 std::string RunResult::TraceText() const {
   std::string text;
   for (const TraceEvent& e : trace) text += std::to_string(e.time) + " " + e.what + "\n";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/png_image.h"
+#include "support/speaker_event.h"
 
 struct TraceEvent {
   uint64_t time;
@@ -27,6 +28,8 @@ struct RunResult {
   PngImage Shot(const std::string& name) const;
   // The trace events whose text starts with prefix.
   std::vector<TraceEvent> Events(const std::string& prefix) const;
+  // The speaker's events in the trace, timed as the trace times them.
+  std::vector<SpeakerEvent> SpeakerEvents() const;
   // The trace as text, a line an event, for failure messages.
   std::string TraceText() const;
 };
@@ -41,6 +44,9 @@ std::filesystem::path ScratchFolder(const std::string& name);
 constexpr std::chrono::seconds CommandTimeout{600};
 RunResult RunCommand(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
                const std::vector<std::string>& env = {});
+
+// The speaker event a trace line tells of ("sound 392", "nosound"); false for any other line.
+bool SpeakerEventOf(const TraceEvent& line, SpeakerEvent& event);
 
 // The events of a trace file, in order.
 std::vector<TraceEvent> ReadTrace(const std::filesystem::path& path);
