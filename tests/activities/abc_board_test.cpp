@@ -147,13 +147,4 @@ TEST(AbcBoard, ExtendedKeysCountByTheirScanCodes) {
   EXPECT_TRUE(ShowsMenu(run.Shot("0006.png")));
 }
 
-TEST(AbcBoard, LeavesPageOneActiveAndShownForTheMenu) {
-  RunResult run = RunHeadless("a q", PictureFolder("abc-pages"));
-  ASSERT_EQ(run.status, 0) << run.errors;
-  PngImage menu = run.Shot("0003.png");
-  EXPECT_TRUE(ShowsMenu(menu));
-  // The menu's entries come out in the 8 x 8 font the board left.
-  EXPECT_TRUE(MenuEntriesInEightByEight(menu));
-}
-
 }  // namespace

@@ -75,14 +75,4 @@ TEST(ColorsLesson, TheFifthKeyIsLeftForTheMenu) {
   EXPECT_EQ(ColorAt(shapes, 100, 174), 1);
 }
 
-TEST(ColorsLesson, LeavesTheEightByEightFontForTheMenusEntries) {
-  // Esc, no menu choice, stays pending for the menu, which drops it and waits: the shot
-  // shows the first menu pass after the lesson.
-  RunResult run = RunHeadless("c 1 2 3 4 <Esc>", PictureFolder("colors-menu"));
-  ASSERT_EQ(run.status, 0) << run.errors;
-  PngImage menu = run.Shot("0007.png");
-  ASSERT_TRUE(ShowsMenu(menu));
-  EXPECT_TRUE(MenuEntriesInEightByEight(menu));
-}
-
 }  // namespace

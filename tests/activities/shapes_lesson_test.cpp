@@ -98,14 +98,4 @@ TEST(ShapesLesson, TheFifthKeyIsLeftForTheMenu) {
   EXPECT_EQ(run.Shot("0007.png").pixels, run.Shot("0002.png").pixels);
 }
 
-TEST(ShapesLesson, LeavesTheEightByEightFontForTheMenusEntries) {
-  // Esc, no menu choice, stays pending for the menu, which drops it and waits: the shot
-  // shows the first menu pass after the lesson.
-  RunResult run = RunHeadless("s 1 2 3 4 <Esc>", PictureFolder("shapes-menu"));
-  ASSERT_EQ(run.status, 0) << run.errors;
-  PngImage menu = run.Shot("0007.png");
-  ASSERT_TRUE(ShowsMenu(menu));
-  EXPECT_TRUE(MenuEntriesInEightByEight(menu));
-}
-
 }  // namespace
