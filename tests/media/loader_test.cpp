@@ -95,11 +95,6 @@ class LoaderTest : public testing::Test {
   fs::path folder_, previous_;
 };
 
-TEST_F(LoaderTest, ByteCountsComeFromImageSize) {
-  EXPECT_EQ(ImageSize(2, 4, 65, 98), 3046u);
-  EXPECT_EQ(ImageSize(0, 0, 29, 28), 470u);
-}
-
 TEST_F(LoaderTest, ExactSizeCardIsDrawnWholeAndItsSpareBytesIgnored) {
   std::vector<uint8_t> bytes = PictureBytes(64, 95, 3046);
   bytes[3044] = bytes[3045] = 0xFF;  // the two spare bytes

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "platform/surface/screen.h"
 
@@ -33,13 +32,14 @@ struct Surface {
   bool graphicsOn = false;  // started by InitGraph, ended by CloseGraph
   DisplayMode display = DisplayMode::Text;
   int result = 0;
-  std::string driverFileName;  // of the last graphics start
-  std::string fontFileName;    // of the last font looked for as a file
+  const char* driverFileName = "";  // of the last graphics start
+  const char* fontFileName = "";    // of the last font looked for as a file
   DrawingState state;
   std::array<std::array<uint8_t, ScreenWidth * ScreenHeight>, 2> pages{};
 };
 
-// The one surface, set up before any code runs, so reaching it costs no call and no check.
+// The one surface, set up before any code runs (it holds nothing that needs constructing at run
+// time), so reaching it costs no call and no check.
 extern constinit Surface SurfaceOfTheProgram;
 inline Surface& TheSurface() { return SurfaceOfTheProgram; }
 
