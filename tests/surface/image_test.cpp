@@ -75,6 +75,7 @@ TEST_F(Images, ClippingRules) {
       {-1, 10, false, 0},  {10, -1, false, 0}, {577, 10, false, 0},  // x + 63 > 639
       {576, 10, true, 104}, {0, 300, true, 349},                     // rows below 349 cut off
       {0, 349, true, 349},
+      {0, 350, false, 0},  {0, 32767, false, 0},  // wholly below the screen
   };
   for (const Case& c : cases) {
     ClearDevice();

@@ -90,14 +90,16 @@ void PutImage(int x, int y, std::span<const uint8_t> block, int op) {
   int rows = height;
   if (static_cast<std::size_t>(rows) > rowsPresent) rows = static_cast<int>(rowsPresent);
   if (y + rows - 1 > GetMaxY()) rows = GetMaxY() - y + 1;
-  uint8_t* page = platform::ActiveRow(y) + x;
-  const uint8_t* rowsStart = block.data() + 4;
-  switch (op) {
-    case XORPut: platform::PutRows<XORPut>(page, width, rows, rowsStart, planeBytes); break;
-    case OrPut: platform::PutRows<OrPut>(page, width, rows, rowsStart, planeBytes); break;
-    case AndPut: platform::PutRows<AndPut>(page, width, rows, rowsStart, planeBytes); break;
-    case NotPut: platform::PutRows<NotPut>(page, width, rows, rowsStart, planeBytes); break;
-    default: platform::PutRows<CopyPut>(page, width, rows, rowsStart, planeBytes); break;
+  if (rows > 0) {  // a block placed below the screen draws nothing
+    uint8_t* page = platform::ActiveRow(y) + x;
+    const uint8_t* rowsStart = block.data() + 4;
+    switch (op) {
+      case XORPut: platform::PutRows<XORPut>(page, width, rows, rowsStart, planeBytes); break;
+      case OrPut: platform::PutRows<OrPut>(page, width, rows, rowsStart, planeBytes); break;
+      case AndPut: platform::PutRows<AndPut>(page, width, rows, rowsStart, planeBytes); break;
+      case NotPut: platform::PutRows<NotPut>(page, width, rows, rowsStart, planeBytes); break;
+      default: platform::PutRows<CopyPut>(page, width, rows, rowsStart, planeBytes); break;
+    }
   }
   platform::ScreenTouched();
 }
