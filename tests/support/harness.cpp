@@ -75,9 +75,17 @@ std::string RunResult::TraceText() const {
   return text;
 }
 
+fs::path EmptyUserDataFolder() {
+  static const fs::path folder = ScratchFolder("user-data");
+  return folder;
+}
+
 RunResult RunCommand(const std::vector<std::string>& argv, const fs::path& cwd,
                      const std::vector<std::string>& env) {
-  RunningProgram program(argv, cwd, EnvironmentWith(env));
+  // The developer's own pictures never take part, unless a test names a folder.
+  std::vector<std::string> settings = {"XDG_DATA_HOME=" + EmptyUserDataFolder().string()};
+  settings.insert(settings.end(), env.begin(), env.end());
+  RunningProgram program(argv, cwd, EnvironmentWith(settings));
   const std::optional<int> status = program.WaitForExit(CommandTimeout);
   RunResult run;
   run.status = status.value_or(-1);
@@ -101,9 +109,14 @@ std::vector<TraceEvent> ReadTrace(const fs::path& path) {
 
 RunResult RunHeadless(const std::string& keys, const fs::path& cwd, const std::vector<std::string>& extraArgs,
                 const std::vector<std::string>& env) {
+  return RunHeadlessProgram(ABC_CORNER_EXE, keys, cwd, extraArgs, env);
+}
+
+RunResult RunHeadlessProgram(const fs::path& program, const std::string& keys, const fs::path& cwd,
+                       const std::vector<std::string>& extraArgs, const std::vector<std::string>& env) {
   fs::path shots = ScratchFolder("shots");
   fs::path tracePath = shots / "trace.txt";
-  std::vector<std::string> argv = {ABC_CORNER_EXE, "--headless", "--keys", keys, "--shots", shots.string(),
+  std::vector<std::string> argv = {program.string(), "--headless", "--keys", keys, "--shots", shots.string(),
                                    "--trace", tracePath.string()};
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   RunResult run = RunCommand(argv, cwd, env);

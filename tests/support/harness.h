@@ -34,16 +34,20 @@ struct RunResult {
   std::string TraceText() const;
 };
 
+// The empty folder XDG_DATA_HOME names in every run, unless the run sets it.
+std::filesystem::path EmptyUserDataFolder();
+
 // A fresh, empty folder for one test, removed at the end of the test program.
 std::filesystem::path ScratchFolder(const std::string& name);
 
 // Runs any command line (arguments as given) to its end in a working directory, with
 // environment settings changed ("NAME=value") or removed ("NAME"), capturing standard output,
-// standard error and the exit status. A program still running after CommandTimeout is killed
-// (status -1, and a line saying so in errors).
+// standard error and the exit status. XDG_DATA_HOME is an empty folder unless env sets it, so
+// that pictures of the user running the tests never take part. A program still running after
+// CommandTimeout is killed (status -1, and a line saying so in errors).
 constexpr std::chrono::seconds CommandTimeout{600};
 RunResult RunCommand(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
-               const std::vector<std::string>& env = {});
+                     const std::vector<std::string>& env = {});
 
 // The speaker event a trace line tells of ("sound 392", "nosound"); false for any other line.
 bool SpeakerEventOf(const TraceEvent& line, SpeakerEvent& event);
@@ -54,7 +58,11 @@ std::vector<TraceEvent> ReadTrace(const std::filesystem::path& path);
 // Runs abc-corner --headless with a key script in a working directory, with shots and a trace
 // in a scratch folder. Extra arguments (--printer ...) go after the harness's own.
 RunResult RunHeadless(const std::string& keys, const std::filesystem::path& cwd,
-                const std::vector<std::string>& extraArgs = {}, const std::vector<std::string>& env = {});
+                      const std::vector<std::string>& extraArgs = {}, const std::vector<std::string>& env = {});
+
+// The same with another build or installed copy of the program.
+RunResult RunHeadlessProgram(const std::filesystem::path& program, const std::string& keys, const std::filesystem::path& cwd,
+                       const std::vector<std::string>& extraArgs = {}, const std::vector<std::string>& env = {});
 
 // The folder of the generated picture files.
 std::filesystem::path PicturesFolder();
