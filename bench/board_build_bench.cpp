@@ -1,5 +1,6 @@
 // The ABC board's build (32 picture loads and the drawing) against reading the 32 files alone.
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -36,32 +37,49 @@ RecordingMachine& InPictures() {
   return *machine;
 }
 
-void ReadTheAbcFiles(benchmark::State& state) {
-  InPictures();
+// The 32 files read as the loaders read them: open, the loader's byte count, close.
+void ReadTheAbcFiles() {
   static char buffer[3046];
-  for (auto _ : state) {
-    for (const std::string& name : AbcFiles()) {
-      int fd = open(name.c_str(), O_RDONLY);
-      ssize_t n = read(fd, buffer, name[1] == '1' ? 470 : 3046);
-      benchmark::DoNotOptimize(n);
-      close(fd);
-    }
+  for (const std::string& name : AbcFiles()) {
+    int fd = open(name.c_str(), O_RDONLY);
+    ssize_t n = read(fd, buffer, name[1] == '1' ? 470 : 3046);
+    benchmark::DoNotOptimize(n);
+    close(fd);
   }
 }
-BENCHMARK(ReadTheAbcFiles)->Repetitions(Repeats);
 
-void BuildTheAbcBoard(benchmark::State& state) {
-  RecordingMachine& machine = InPictures();
-  for (auto _ : state) {
-    machine.typed.push_back({'q', 16});  // the board's wait for a key is answered at once: one build
-    AbcBoard();
-    benchmark::ClobberMemory();
-  }
+void BuildTheAbcBoard(RecordingMachine& machine) {
+  machine.typed.push_back({'q', 16});  // the board's wait for a key is answered at once: one build
+  AbcBoard();
+  benchmark::ClobberMemory();
 }
-BENCHMARK(BuildTheAbcBoard)->Repetitions(Repeats);
+
+// Seconds this thread has run, its system calls included.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The reading and the build in turn, round by round, on the thread's clock, so that both meet
+// the machine as it is at that moment: "ratio" is the build's time over the reading's.
+void BuildAgainstReadingInTurn(benchmark::State& state) {
+  RecordingMachine& machine = InPictures();
+  double reading = 0, building = 0;
+  for (auto _ : state) {
+    const double start = ThreadSeconds();
+    ReadTheAbcFiles();
+    const double read = ThreadSeconds();
+    BuildTheAbcBoard(machine);
+    building += ThreadSeconds() - read;
+    reading += read - start;
+  }
+  state.counters["ratio"] = reading > 0 ? building / reading : 0;
+}
+BENCHMARK(BuildAgainstReadingInTurn)->Repetitions(Repeats);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWithRatios(argc, argv, {{"BuildTheAbcBoard", "ReadTheAbcFiles", 1.5, true}});
+  return RunWithRatios(argc, argv, {{"BuildAgainstReadingInTurn", "", 1.5}});
 }

@@ -1,7 +1,8 @@
 // Benchmarks reported as ratios: each measured case is divided by a limit case measured in
 // the same run, and the ratio is printed next to the limit it must stay under. A case run
 // several times (Repetitions) counts by its fastest run, the one least disturbed by whatever
-// else the machine was doing.
+// else the machine was doing. A case that times itself against its limit in turn, round by
+// round, reports the ratio itself, as its counter "ratio" (the median of its runs counts).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -14,7 +15,7 @@
 
 struct RatioCheck {
   std::string measured;  // benchmark names as Google Benchmark reports them
-  std::string limit;
+  std::string limit;     // "": the measured case's own "ratio" counter is the ratio
   double allowed;        // the ratio must stay at or below this
   // Compares the time the benchmark's own thread spent running (its system calls included)
   // instead of the time that passed: for work that only computes or reads, this leaves out
@@ -31,6 +32,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.run_type != Run::RT_Iteration) continue;
       const std::string name = WithoutRepeats(run.benchmark_name());
       const Times time{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+      if (auto ratio = run.counters.find("ratio"); ratio != run.counters.end())
+        ratios_[name].push_back(ratio->second.value);
       auto [at, added] = times_.emplace(name, time);
       if (added) continue;
       at->second.real = std::min(at->second.real, time.real);
@@ -44,23 +47,36 @@ class RatioReporter : public benchmark::ConsoleReporter {
     bool ok = true;
     std::printf("\n%-44s %-28s %10s %10s\n", "measured", "against", "ratio", "allowed");
     for (const RatioCheck& c : checks_) {
-      auto m = times_.find(c.measured), l = times_.find(c.limit);
       const auto timeOf = [&](const Times& t) { return c.onThreadClock ? t.thread : t.real; };
-      if (m == times_.end() || l == times_.end() || timeOf(l->second) <= 0) {
-        std::printf("%-44s %-28s %10s %10.2f  not measured\n", c.measured.c_str(), c.limit.c_str(), "-", c.allowed);
+      double ratio = 0;
+      if (c.limit.empty()) {
+        auto own = ratios_.find(c.measured);
+        if (own != ratios_.end()) ratio = Median(own->second);
+      } else {
+        auto m = times_.find(c.measured), l = times_.find(c.limit);
+        if (m != times_.end() && l != times_.end() && timeOf(l->second) > 0)
+          ratio = timeOf(m->second) / timeOf(l->second);
+      }
+      const char* against = c.limit.empty() ? "itself, in turn" : c.limit.c_str();
+      if (ratio <= 0) {
+        std::printf("%-44s %-28s %10s %10.2f  not measured\n", c.measured.c_str(), against, "-", c.allowed);
         ok = false;
         continue;
       }
-      double ratio = timeOf(m->second) / timeOf(l->second);
       bool within = ratio <= c.allowed;
       ok = ok && within;
-      std::printf("%-44s %-28s %10.2f %10.2f  %s\n", c.measured.c_str(), c.limit.c_str(), ratio, c.allowed,
+      std::printf("%-44s %-28s %10.2f %10.2f  %s\n", c.measured.c_str(), against, ratio, c.allowed,
                   within ? "ok" : "OVER");
     }
     return ok;
   }
 
  private:
+  static double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  }
+
   // A benchmark's name without the "/repeats:N" its Repetitions add.
   static std::string WithoutRepeats(std::string name) {
     const std::size_t at = name.find("/repeats:");
@@ -75,6 +91,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   std::vector<RatioCheck> checks_;
   std::map<std::string, Times> times_;
+  std::map<std::string, std::vector<double>> ratios_;  // each case's own ratios, a run each
 };
 
 // main() for a benchmark program with ratio checks.

@@ -74,12 +74,17 @@ std::string CaseInsensitiveMatch(const std::string& path) {
 }  // namespace platform
 
 void OpenForReading(ByteFile& file, const std::string& name, platform::SourcePlace where) {
-  std::string path = platform::FindPictureFile(name);
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A name that opens as it is given is the one the picture folders would find first (the
+  // working directory, matched exactly): only a name not there is looked for further.
+  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
-    std::string other = platform::CaseInsensitiveMatch(path);
-    if (!other.empty()) fd = open(other.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && other.empty()) errno = ENOENT;
+    std::string path = platform::FindPictureFile(name);
+    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+      std::string other = platform::CaseInsensitiveMatch(path);
+      if (!other.empty()) fd = open(other.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 && other.empty()) errno = ENOENT;
+    }
   }
   if (fd < 0) platform::RunError(platform::RuntimeErrorForOpen(name, errno), where);
   file.fd = fd;
