@@ -1,6 +1,5 @@
 // The ABC board's build (32 picture loads and the drawing) against reading the 32 files alone.
 #include <fcntl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -52,13 +51,6 @@ void BuildTheAbcBoard(RecordingMachine& machine) {
   machine.typed.push_back({'q', 16});  // the board's wait for a key is answered at once: one build
   AbcBoard();
   benchmark::ClobberMemory();
-}
-
-// Seconds this thread has run, its system calls included.
-double ThreadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The reading and the build in turn, round by round, on the thread's clock, so that both meet

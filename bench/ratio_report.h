@@ -6,6 +6,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,6 +94,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, Times> times_;
   std::map<std::string, std::vector<double>> ratios_;  // each case's own ratios, a run each
 };
+
+// Seconds this thread has run, its system calls included: for timing a case against its
+// limit in turn.
+inline double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // main() for a benchmark program with ratio checks.
 inline int RunWithRatios(int argc, char** argv, std::vector<RatioCheck> checks) {
