@@ -46,6 +46,7 @@ TEST_PACKAGES := \
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
+FUZZ_WORKERS ?= 2
 
 .PHONY: all deps deps-deb deps-test configure configure-tests build build-tests run deb test test-sanitized \
         test-fuzz bench clean
@@ -95,16 +96,19 @@ test-sanitized: deps-test
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/leak-suppressions.txt:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# A short run of each fuzz target from its seed corpus, under the sanitizers.
+# A short run of each fuzz target from its seed corpus, under the sanitizers, as two workers
+# side by side (FUZZ_WORKERS) the way a longer run would go.
 test-fuzz: deps-test
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DABC_FUZZ=ON \
 	  -DABC_BUILD_TESTS=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -L fuzz -j $(JOBS)
+	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_WORKERS=$(FUZZ_WORKERS) ctest --output-on-failure -L fuzz -j $(JOBS)
 
 bench: build-tests
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
+	@status=0; for b in $(BUILD)/bench/*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || { echo "$$b: over its allowance"; status=1; }; fi; \
+	done; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

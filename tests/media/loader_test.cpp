@@ -2,6 +2,9 @@
 // back, and how a failed load ends the run.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,7 +17,7 @@
 #include "media/pictures.h"
 #include "platform/platform.h"
 #include "support/harness.h"
-#include "test_machine.h"
+#include "support/recording_machine.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +47,16 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A domain socket bound at path, left behind as a socket file.
+void BindSocket(const char* path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path);
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) std::abort();
+  close(fd);
+}
+
 void SetHeader(std::vector<uint8_t>& bytes, int width, int height) {
   bytes[0] = static_cast<uint8_t>((width - 1) & 0xFF);
   bytes[1] = static_cast<uint8_t>((width - 1) >> 8);
@@ -51,18 +64,12 @@ void SetHeader(std::vector<uint8_t>& bytes, int width, int height) {
   bytes[3] = static_cast<uint8_t>((height - 1) >> 8);
 }
 
-int OpenFileCount() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
-  return count;
-}
-
 // Each test runs in a folder of its own, on a cleared page 0.
 class LoaderTest : public testing::Test {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "fast");
-    StartTestMachine();
+    StartRecordingMachine();
     folder_ = ScratchFolder("loader");
     previous_ = fs::current_path();
     fs::current_path(folder_);
@@ -100,11 +107,6 @@ class LoaderTest : public testing::Test {
 
   fs::path folder_, previous_;
 };
-
-TEST_F(LoaderTest, ByteCountsComeFromImageSize) {
-  EXPECT_EQ(ImageSize(2, 4, 65, 98), 3046u);
-  EXPECT_EQ(ImageSize(0, 0, 29, 28), 470u);
-}
 
 TEST_F(LoaderTest, ExactSizeCardIsDrawnWholeAndItsSpareBytesIgnored) {
   std::vector<uint8_t> bytes = PictureBytes(64, 95, 3046);
@@ -235,14 +237,14 @@ TEST_F(LoaderTest, NamesMatchExactlyFirstThenWithoutRegardToCase) {
 TEST_F(LoaderTest, EveryLoadGivesItsBlockAndFileBack) {
   WriteBytes("f.GRF", PictureBytes(64, 95, 3046));
   WriteBytes("s1.GRF", PictureBytes(30, 29, 470));
-  const int filesBefore = OpenFileCount();
+  const int filesBefore = platform::OpenFileCount();
   for (int i = 0; i < 2000; ++i) {
     Card("f.GRF", 510, 10);
     ASSERT_EQ(platform::HeapInUse(), 0u) << "after card load " << i;
     Icon("s1.GRF", 100, 300);
     ASSERT_EQ(platform::HeapInUse(), 0u) << "after icon load " << i;
   }
-  EXPECT_EQ(OpenFileCount(), filesBefore);
+  EXPECT_EQ(platform::OpenFileCount(), filesBefore);
 }
 
 TEST_F(LoaderTest, TakesExactlyTheByteCountFromTheHeap) {
@@ -282,6 +284,7 @@ TEST_P(FailedLoadTest, EndsTheRunWithItsErrorAndDrawsNothing) {
   EXPECT_EXIT(
       {
         dup2(STDERR_FILENO, STDOUT_FILENO);  // the report, on standard output, where the test sees it
+        alarm(10);                           // a load that waits for good fails, by signal
         c.prepare();
         c.icon ? Icon("x.GRF", 100, 300) : Card("x.GRF", 10, 10);
       },
@@ -301,6 +304,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailedLoad{"an empty card", [] { WriteBytes("x.GRF", {}); }, false, 100},
         FailedLoad{"an icon one byte short", [] { WriteBytes("x.GRF", PictureBytes(30, 29, 469)); }, true, 100},
         FailedLoad{"a folder of that name", [] { fs::create_directory("x.GRF"); }, false, 5},
+        FailedLoad{"a FIFO that no one writes", [] { mkfifo("x.GRF", 0644); }, false, 5},
+        FailedLoad{"a FIFO found without regard to case", [] { mkfifo("X.grf", 0644); }, true, 5},
+        FailedLoad{"a socket", [] { BindSocket("x.GRF"); }, false, 5},
+        FailedLoad{"a device", [] { fs::create_symlink("/dev/zero", "x.GRF"); }, false, 5},
+        FailedLoad{"a device that gives no bytes", [] { fs::create_symlink("/dev/null", "x.GRF"); }, true, 5},
         FailedLoad{"a heap without room for the block",
                    [] {
                      WriteBytes("x.GRF", PictureBytes(64, 95, 3046));

@@ -85,7 +85,7 @@ constexpr Signalled TerminationSignals[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGH
 std::optional<int> SignalAndTime(RunningProgram& program, int signal, std::chrono::milliseconds& took) {
   const auto sent = std::chrono::steady_clock::now();
   program.Signal(signal);
-  std::optional<int> status = program.WaitForExitClosely(10s);
+  std::optional<int> status = program.WaitForExit(10s);
   took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
   return status;
 }

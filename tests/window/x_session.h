@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "support/png_image.h"
-
-class RunningProgram;
+#include "support/process.h"
 
 struct WindowPlace {
   int x = 0, y = 0, width = 0, height = 0;
@@ -45,6 +44,12 @@ class VirtualDesktop {
   void RequestClose(unsigned long window);
   // Types keys with xdotool ("q", "Next", "ctrl+Pause", ...); throws when xdotool fails.
   void Key(const std::string& keys);
+  // Moves the pointer to a point of the screen, with xdotool.
+  void MovePointer(int x, int y);
+  // Moves the pointer to a point of the screen and clicks its first button, with xdotool.
+  void Click(int x, int y);
+  // Presses the first button at one point, moves the pointer to another and lets go there.
+  void Drag(int fromX, int fromY, int toX, int toY);
   // Resizes a window with xdotool.
   void Resize(unsigned long window, int width, int height);
 
@@ -60,36 +65,9 @@ class VirtualDesktop {
   unsigned long PopUp();
 
  private:
-  pid_t server_ = -1;
+  std::unique_ptr<RunningProgram> server_;
   std::unique_ptr<RunningProgram> windowManager_;
   std::string name_;
   void* display_ = nullptr;  // the test's own X connection
 };
 
-// A program running in the background, its output going to files.
-class RunningProgram {
- public:
-  RunningProgram(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
-                 const std::vector<std::string>& env);
-  ~RunningProgram();  // kills it if it still runs
-
-  // The exit status once it has exited within the timeout (-1: ended by a signal).
-  std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
-  // The same, looking every millisecond: for measuring how soon it exits.
-  std::optional<int> WaitForExitClosely(std::chrono::milliseconds timeout);
-  void Signal(int signal);
-  pid_t Pid() const { return pid_; }
-  std::string Output() const;
-  std::string Errors() const;
-
- private:
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  std::filesystem::path out_, err_;
-};
-
-// The environment of this process with some settings changed ("NAME=value") or removed ("NAME").
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes);
-
-// Waits until the condition holds, checking now and then; false when the timeout passed first.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);

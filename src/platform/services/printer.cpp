@@ -1,5 +1,6 @@
 #include "platform/services/printer.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/services/printer_device.h"
@@ -8,10 +9,29 @@
 namespace platform {
 namespace {
 
+constexpr int DefaultTimeoutMs = 30000;
+
+// An empty setting is the default: the system's default queue.
+std::string DestinationOrDefault(std::string value) { return value.empty() ? "cups" : value; }
+
 std::string destination = [] {
   const char* setting = std::getenv("ABC_CORNER_PRINTER");
-  return std::string(setting != nullptr && *setting != '\0' ? setting : "cups");
+  return DestinationOrDefault(setting != nullptr ? setting : "");
 }();
+
+int ReadTimeoutSetting() {
+  const char* setting = std::getenv("ABC_CORNER_PRINTER_TIMEOUT_MS");
+  if (setting == nullptr || *setting == '\0') return DefaultTimeoutMs;
+  char* end = nullptr;
+  long ms = std::strtol(setting, &end, 10);
+  if (*end != '\0' || ms <= 0 || ms > 3600000) {
+    std::fprintf(stderr, "abc-corner: ABC_CORNER_PRINTER_TIMEOUT_MS=%s is not a time from 1 to 3600000 ms; "
+                         "using %d\n", setting, DefaultTimeoutMs);
+    return DefaultTimeoutMs;
+  }
+  return static_cast<int>(ms);
+}
+
 std::unique_ptr<PrinterDevice> device;
 
 void Check(int error, platform::SourcePlace where) {
@@ -20,7 +40,13 @@ void Check(int error, platform::SourcePlace where) {
 
 }  // namespace
 
-void SetPrinterDestination(std::string value) { destination = std::move(value); }
+void SetPrinterDestination(std::string value) { destination = DestinationOrDefault(std::move(value)); }
+
+int PrinterTimeoutMs() {
+  static const int ms = ReadTimeoutSetting();
+  return ms;
+}
+
 const std::string& PrinterDestination() { return destination; }
 bool PrinterIsOpen() { return device != nullptr; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/services/console.h"
 #include "platform/surface/screen.h"
@@ -44,6 +45,35 @@ SDL_Point SdlDisplay::PrescaleFactors(int w, int h) {
   // pixel's block of texels, so each pixel's middle shows its own colour and only the seams
   // between pixels blend.
   return {std::max(1, (w + ScreenWidth - 1) / ScreenWidth), std::max(1, (h + ScreenHeight - 1) / ScreenHeight)};
+}
+
+bool SdlDisplay::PagePoint(int windowX, int windowY, int& pageX, int& pageY) const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const SDL_Rect where = PictureRect(w, h);
+  if (where.w <= 0 || where.h <= 0 || windowX < where.x || windowY < where.y || windowX >= where.x + where.w ||
+      windowY >= where.y + where.h)
+    return false;
+  pageX = (windowX - where.x) * ScreenWidth / where.w;
+  pageY = (windowY - where.y) * ScreenHeight / where.h;
+  return true;
+}
+
+void SdlDisplay::PointerMoved(int windowX, int windowY) {
+  // On the desktop, whatever the window does.
+  int desktopX = 0, desktopY = 0;
+  SDL_GetWindowPosition(window_, &desktopX, &desktopY);
+  desktopX += windowX;
+  desktopY += windowY;
+  if (!pointerKnown_) {
+    pointerKnown_ = true;
+    pointerX_ = desktopX;
+    pointerY_ = desktopY;
+    return;
+  }
+  if (std::abs(desktopX - pointerX_) + std::abs(desktopY - pointerY_) < 3) return;
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // no more need to hear of it
 }
 
 bool SdlDisplay::Open(bool fullScreen) {
@@ -96,6 +126,9 @@ void SdlDisplay::SetFullScreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_SetWindowKeyboardGrab(window_, on ? SDL_TRUE : SDL_FALSE);
   SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+  // Hidden, the pointer shows again once it moves.
+  SDL_EventState(SDL_MOUSEMOTION, on ? SDL_ENABLE : SDL_IGNORE);
+  pointerKnown_ = false;
 }
 
 void SdlDisplay::Reclaim() {
