@@ -172,12 +172,12 @@ TEST_F(CupsPrinting, ManyPrintedVisitsUseNoMoreMemoryOrFilesThanOne) {
     machine.console.clear();
     machine.modes.clear();
   };
-  // libcups fills caches of its own during its first few dozen jobs (here they settle after
-  // about thirty), and how much of them it uses depends a little on the scheduler's timing. So
+  // libcups fills caches of its own during its first few dozen jobs (here they can take until
+  // about the sixtieth, once, about 6 KB more), and how much of them it uses depends a little on the scheduler's timing. So
   // after those, 200 more visits (100 printed) may grow the heap by a few hundred bytes, but
   // not by the smallest amount a visit could keep (4 KB here is 40 bytes a visit), and must
   // not keep a single descriptor.
-  for (int i = 0; i < 80; ++i) visit(i % 2 == 0 ? 'y' : 'n');
+  for (int i = 0; i < 160; ++i) visit(i % 2 == 0 ? 'y' : 'n');
   machine.console.shrink_to_fit();
   machine.modes.shrink_to_fit();
   const int descriptors = platform::OpenFileCount();
@@ -187,8 +187,8 @@ TEST_F(CupsPrinting, ManyPrintedVisitsUseNoMoreMemoryOrFilesThanOne) {
   machine.modes.shrink_to_fit();
   EXPECT_EQ(platform::OpenFileCount(), descriptors);
   EXPECT_LE(mallinfo2().uordblks, heap + 4096);
-  EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(140))), "");
-  EXPECT_FALSE(fs::exists(scheduler.SpoolFile(141)));
+  EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(180))), "");
+  EXPECT_FALSE(fs::exists(scheduler.SpoolFile(181)));
 }
 
 }  // namespace
