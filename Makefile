@@ -8,13 +8,19 @@ PACKAGES := g++ cmake make pkg-config zlib1g-dev googletest libgtest-dev libbenc
             libsdl2-dev hershey-fonts-data console-setup-linux \
             fonts-noto-color-emoji fonts-dejavu-core libfreetype-dev libpng-dev libpixman-1-dev \
             libcups2-dev cups cups-client \
-            xvfb xdotool libx11-dev openbox clang libclang-rt-14-dev desktop-file-utils
+            xvfb xdotool libx11-dev openbox clang libclang-rt-14-dev desktop-file-utils \
+            emscripten chromium nodejs
 
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 
-.PHONY: all deps configure build run test test-sanitized test-fuzz bench clean
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8640
+# Debian's emcc finds its JavaScript modules only in Debian's own Node.js folder.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+
+.PHONY: all deps configure build run test test-sanitized test-fuzz bench clean web web-serve
 
 all: build
 
@@ -49,9 +55,20 @@ test-fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -L fuzz -j $(JOBS)
 
+# The program as a static web page in $(WEB_BUILD)/, with the fonts and pictures of the host build.
+web: build
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DABC_HOST_BUILD=$(CURDIR)/$(BUILD) >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on this machine only, for trying it: http://127.0.0.1:$(WEB_PORT)/
+web-serve: web
+	@echo "abc-corner: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	@cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -8,9 +8,16 @@
 namespace platform {
 namespace {
 
+// Where the printer goes when nothing says: the system's printing, or the page in the browser.
+#ifdef ABC_PRINTER_ON_PAGE
+constexpr const char* DefaultDestination = "page";
+#else
+constexpr const char* DefaultDestination = "cups";
+#endif
+
 std::string destination = [] {
   const char* setting = std::getenv("ABC_CORNER_PRINTER");
-  return std::string(setting != nullptr && *setting != '\0' ? setting : "cups");
+  return std::string(setting != nullptr && *setting != '\0' ? setting : DefaultDestination);
 }();
 std::unique_ptr<PrinterDevice> device;
 
@@ -30,11 +37,17 @@ void PrinterOpen(platform::SourcePlace where) {
   using namespace platform;
   int error = 0;
   device.reset();
+#ifdef ABC_PRINTER_ON_PAGE
+  if (destination == "page")
+    device = OpenPagePrinter(error);
+  else
+#else
   if (destination == "cups")
     device = OpenCupsPrinter("", error);
   else if (destination.rfind("cups:", 0) == 0)
     device = OpenCupsPrinter(destination.substr(5), error);
   else
+#endif
     device = OpenPathPrinter(destination, error);
   if (device == nullptr) RunError(error != 0 ? error : GeneralFailure, where);
 }

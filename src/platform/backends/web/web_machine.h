@@ -1,0 +1,14 @@
+// The browser: the screen in a canvas, the DOM's keyboard and pointer, the speaker through Web
+// Audio. The program's blocking waits become the page's own sleeps (emscripten's ASYNCIFY), so
+// the page stays alive while the program waits.
+#pragma once
+
+#include <memory>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+std::unique_ptr<Machine> MakeWebMachine();
+
+}  // namespace platform

@@ -1,0 +1,249 @@
+// The page's side of the web machine (an emscripten --js-library): the canvas, the keyboard
+// and pointer, Web Audio, printing, the goodbye page and the parent's own cards.
+mergeInto(LibraryManager.library, {
+  $AbcPage__postset: 'addOnPreRun(AbcPage.mountCards);',
+  $AbcPage: {
+    width: 640,
+    height: 350,
+    context: null,
+    image: null,
+    waiter: null,        // wakes the program from its wait for input
+    inputPending: false, // input arrived while the program was not waiting
+    audio: null,
+    ended: false,
+
+    // State the page's tests read: the trace (with ?trace), the print jobs, the end.
+    state: { trace: null, printed: [], exitStatus: null },
+
+    inputArrived: function() {
+      if (AbcPage.waiter) {
+        var wake = AbcPage.waiter;
+        AbcPage.waiter = null;
+        setTimeout(wake, 0);
+      } else {
+        AbcPage.inputPending = true;
+      }
+    },
+
+    toggleFullScreen: function() {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
+    },
+
+    // Sound starts as soon as the browser allows: at once, or at the first key or tap.
+    startAudio: function() {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      var audio = new Context({ sampleRate: 48000 });
+      var node = audio.createScriptProcessor(2048, 0, 1);
+      node.onaudioprocess = function(event) {
+        var out = event.outputBuffer.getChannelData(0);
+        var samples = AbcPage.ended ? 0 : _abc_web_audio_samples(out.length);
+        if (samples) out.set(HEAPF32.subarray(samples >> 2, (samples >> 2) + out.length));
+        else out.fill(0);
+      };
+      node.connect(audio.destination);
+      AbcPage.audio = audio;
+      AbcPage.showSoundNote();
+      audio.onstatechange = AbcPage.showSoundNote;
+    },
+    showSoundNote: function() {
+      var note = document.getElementById('sound-note');
+      if (note) note.hidden = !AbcPage.audio || AbcPage.audio.state === 'running' || AbcPage.ended;
+    },
+    unlockAudio: function() {
+      if (AbcPage.audio && AbcPage.audio.state === 'suspended') AbcPage.audio.resume();
+    },
+
+    keyDown: function(event) {
+      AbcPage.unlockAudio();
+      if (AbcPage.ended) {
+        event.preventDefault();
+        location.reload();
+        return;
+      }
+      if (event.target && event.target.tagName === 'INPUT') return;
+      var code = AbcPage.cString(event.code);
+      var key = AbcPage.cString(event.key);
+      var taken = _abc_web_key_down(code, key, event.shiftKey, event.ctrlKey, event.altKey);
+      _free(code);
+      _free(key);
+      if (taken === 0) return;
+      event.preventDefault();
+      if (taken === 2) AbcPage.toggleFullScreen();
+      else AbcPage.inputArrived();
+    },
+
+    // A tap or click on the canvas, in page coordinates (0-639, 0-349).
+    pointerDown: function(event) {
+      AbcPage.unlockAudio();
+      if (AbcPage.ended) {
+        location.reload();
+        return;
+      }
+      var box = AbcPage.context.canvas.getBoundingClientRect();
+      var x = Math.floor((event.clientX - box.left) * AbcPage.width / box.width);
+      var y = Math.floor((event.clientY - box.top) * AbcPage.height / box.height);
+      if (x < 0 || y < 0 || x >= AbcPage.width || y >= AbcPage.height) return;
+      event.preventDefault();
+      if (_abc_web_tap(x, y)) AbcPage.inputArrived();
+    },
+
+    cString: function(text) {
+      var size = lengthBytesUTF8(text) + 1;
+      var pointer = _malloc(size);
+      stringToUTF8(text, pointer, size);
+      return pointer;
+    },
+
+    // The parent's own cards, kept in the browser's storage, go over the shipped ones before
+    // the program starts.
+    openCards: function() {
+      return new Promise(function(resolve, reject) {
+        var request = indexedDB.open('abc-corner', 1);
+        request.onupgradeneeded = function() { request.result.createObjectStore('cards'); };
+        request.onsuccess = function() { resolve(request.result); };
+        request.onerror = function() { reject(request.error); };
+      });
+    },
+    mountCards: function() {
+      if (typeof indexedDB === 'undefined') return;
+      addRunDependency('abc-cards');
+      var done = function() { removeRunDependency('abc-cards'); };
+      AbcPage.openCards().then(function(db) {
+        var request = db.transaction('cards').objectStore('cards').openCursor();
+        request.onsuccess = function() {
+          var cursor = request.result;
+          if (!cursor) { db.close(); done(); return; }
+          FS.writeFile('/pictures/' + cursor.key, new Uint8Array(cursor.value));
+          cursor.continue();
+        };
+        request.onerror = function() { db.close(); done(); };
+      }, function(error) {
+        console.warn('abc-corner: your own cards cannot be read: ' + error);
+        done();
+      });
+    },
+    // The shipped picture of a card name ("a", "A.grf", "usaflag.GRF"), or null.
+    shippedPicture: function(fileName) {
+      var wanted = fileName.replace(/\.[^.]*$/, '').toLowerCase() + '.grf';
+      var names = FS.readdir('/pictures');
+      for (var i = 0; i < names.length; ++i)
+        if (names[i].toLowerCase() === wanted && AbcPage.shipped[names[i]]) return names[i];
+      return null;
+    },
+    shipped: {},  // the shipped pictures' sizes, by name
+    // Keeps the picked files as cards; each answer is a line for the parent.
+    keepCards: function(files) {
+      var answers = [];
+      var kept = [];
+      return Promise.all(Array.prototype.map.call(files, function(file) {
+        return file.arrayBuffer().then(function(data) {
+          var name = AbcPage.shippedPicture(file.name);
+          var bytes = new Uint8Array(data);
+          if (!name) answers.push(file.name + ': no card has that name');
+          else if (!/\.grf$/i.test(file.name)) answers.push(file.name + ': turn it into a card with grf-convert first');
+          else if (bytes.length < AbcPage.shipped[name]) answers.push(file.name + ': too short for that card');
+          else kept.push([name, bytes]);
+        });
+      })).then(function() {
+        if (!kept.length) return answers;
+        return AbcPage.openCards().then(function(db) {
+          return new Promise(function(resolve) {
+            var transaction = db.transaction('cards', 'readwrite');
+            kept.forEach(function(card) {
+              transaction.objectStore('cards').put(card[1].buffer, card[0]);
+              answers.push(card[0] + ': kept, shown from the next start');
+            });
+            transaction.oncomplete = function() { db.close(); resolve(answers); };
+            transaction.onerror = function() { db.close(); answers.push('the cards could not be kept'); resolve(answers); };
+          });
+        });
+      });
+    },
+    forgetCards: function() {
+      return AbcPage.openCards().then(function(db) {
+        return new Promise(function(resolve) {
+          var transaction = db.transaction('cards', 'readwrite');
+          transaction.objectStore('cards').clear();
+          transaction.oncomplete = function() { db.close(); resolve(); };
+        });
+      });
+    },
+  },
+
+  abc_page_start__deps: ['$AbcPage'],
+  abc_page_start: function() {
+    var canvas = document.getElementById('screen');
+    AbcPage.context = canvas.getContext('2d');
+    AbcPage.image = AbcPage.context.createImageData(AbcPage.width, AbcPage.height);
+    var names = FS.readdir('/pictures');
+    names.forEach(function(name) {
+      if (/\.grf$/i.test(name)) AbcPage.shipped[name] = FS.stat('/pictures/' + name).size;
+    });
+    window.addEventListener('keydown', AbcPage.keyDown);
+    canvas.addEventListener('pointerdown', AbcPage.pointerDown);
+    var button = document.getElementById('full-screen');
+    if (button) button.addEventListener('click', function() { button.blur(); AbcPage.toggleFullScreen(); });
+    window.abcPage = AbcPage;
+    AbcPage.startAudio();
+  },
+
+  abc_page_present__deps: ['$AbcPage'],
+  abc_page_present: function(rgba) {
+    var size = AbcPage.width * AbcPage.height * 4;
+    AbcPage.image.data.set(HEAPU8.subarray(rgba, rgba + size));
+    AbcPage.context.putImageData(AbcPage.image, 0, 0);
+  },
+
+  abc_page_wait_for_input__deps: ['$AbcPage'],
+  abc_page_wait_for_input: function() {
+    Asyncify.handleSleep(function(wakeUp) {
+      if (AbcPage.inputPending) {
+        AbcPage.inputPending = false;
+        wakeUp();
+      } else {
+        AbcPage.waiter = wakeUp;
+      }
+    });
+  },
+
+  abc_page_has_option: function(name) {
+    return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0;
+  },
+
+  abc_page_number_option: function(name, fallback) {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null || !/^[0-9]+$/.test(value)) return fallback;
+    return parseInt(value, 10);
+  },
+
+  abc_page_trace__deps: ['$AbcPage'],
+  abc_page_trace: function(line) {
+    if (!AbcPage.state.trace) AbcPage.state.trace = [];
+    AbcPage.state.trace.push(UTF8ToString(line));
+  },
+
+  abc_page_print__deps: ['$AbcPage'],
+  abc_page_print: function(text, length) {
+    var bytes = HEAPU8.slice(text, text + length);
+    var printed = '';
+    for (var i = 0; i < bytes.length; ++i) printed += String.fromCharCode(bytes[i]);
+    AbcPage.state.printed.push(printed);
+    document.getElementById('print-page').textContent = printed.replace(/\r\n/g, '\n');
+    var save = document.getElementById('print-save');
+    if (save.href) URL.revokeObjectURL(save.href);
+    save.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    document.getElementById('print-bar').hidden = false;
+    setTimeout(function() { window.print(); }, 0);
+  },
+
+  abc_page_ended__deps: ['$AbcPage'],
+  abc_page_ended: function(status) {
+    AbcPage.ended = true;
+    AbcPage.state.exitStatus = status;
+    AbcPage.showSoundNote();
+    if (AbcPage.audio) setTimeout(function() { AbcPage.audio.close(); }, 500);
+    document.getElementById('goodbye').hidden = false;
+  },
+});
