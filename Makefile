@@ -36,7 +36,9 @@ build: configure
 run: build
 	cd $(BUILD)/pictures && ../abc-corner
 
+# The page tests need the web build; without emscripten they are skipped and say so.
 test: build
+	@if command -v emcc >/dev/null 2>&1; then $(MAKE) --no-print-directory web; fi
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-sanitized
 	@$(MAKE) --no-print-directory test-fuzz

@@ -1,0 +1,121 @@
+// What the browser tests share: the page served from this machine, the system's chromium,
+// the harness's runs of the same keys, and PNG shots read back as pixels.
+'use strict';
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { spawnSync } = require('node:child_process');
+
+const Types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream' };
+
+// Serves a folder's files on 127.0.0.1 at a free port; resolves to { server, url }.
+function serveFolder(folder) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(folder, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': Types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () =>
+    resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
+}
+
+// The options for Debian's chromium, headless, with a profile of its own.
+function chromiumArgs(profile) {
+  const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+                '--autoplay-policy=no-user-gesture-required', '--window-size=800,600'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return args;
+}
+
+// The pixels of an 8-bit RGB or RGBA PNG without interlacing, as { width, height, rgb }.
+function readPng(file) {
+  const bytes = fs.readFileSync(file);
+  let offset = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (offset < bytes.length) {
+    const length = bytes.readUInt32BE(offset);
+    const type = bytes.toString('latin1', offset + 4, offset + 8);
+    const body = bytes.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6)) throw new Error(`${file}: not 8-bit RGB`);
+      channels = body[9] === 2 ? 3 : 4;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = a;
+      else if (filter === 2) predicted = b;
+      else if (filter === 3) predicted = (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + x] = (value + predicted) & 255;
+    }
+  }
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0; i < width * height; ++i)
+    for (let k = 0; k < 3; ++k) rgb[i * 3 + k] = pixels[i * channels + k];
+  return { width, height, rgb };
+}
+
+// Runs the program on the headless machine with a key script in its pictures folder: its
+// shots (by name), its trace lines and what it printed.
+function runHarness(program, pictures, keys) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-harness-'));
+  const shots = path.join(scratch, 'shots');
+  fs.mkdirSync(shots);
+  const trace = path.join(scratch, 'trace');
+  const printed = path.join(scratch, 'printed');
+  const run = spawnSync(program, ['--headless', '--keys', keys, '--shots', shots, '--trace', trace,
+                                  '--printer', printed], { cwd: pictures, encoding: 'latin1' });
+  if (run.status !== 0) throw new Error(`the harness ended with ${run.status}: ${run.stderr}`);
+  const result = {
+    trace: fs.readFileSync(trace, 'latin1').split('\n').filter(line => line !== ''),
+    printed: fs.existsSync(printed) ? fs.readFileSync(printed, 'latin1') : null,
+    shots: {},
+  };
+  for (const name of fs.readdirSync(shots)) result.shots[name] = readPng(path.join(shots, name));
+  fs.rmSync(scratch, { recursive: true, force: true });
+  return result;
+}
+
+// Splits trace lines at each wait for a key: the speaker's changes of each part, each time
+// counted from the part's first change (the page's start and its keys come at other times than
+// the harness's; what is played between them must not).
+function speakerParts(lines) {
+  const parts = [[]];
+  for (const line of lines) {
+    const [time, what, ...rest] = line.split(' ');
+    if (what === 'wait') parts.push([]);
+    else if (what === 'sound' || what === 'nosound') parts[parts.length - 1].push({ time: Number(time), change: [what, ...rest].join(' ') });
+  }
+  return parts.map(part => part.map(event => `+${event.time - part[0].time} ${event.change}`));
+}
+
+module.exports = { serveFolder, chromiumArgs, readPng, runHarness, speakerParts };

@@ -1,0 +1,200 @@
+// The program in a real browser (Debian's chromium, headless): one page session played through
+// with the same keys as a harness run, compared at every wait for a key. The page runs on
+// chromium's virtual time, so that a song plays out in a moment and program time is exact.
+//
+// node page_test.js WEB_BUILD PROGRAM PICTURES
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+const { serveFolder, chromiumArgs, runHarness, speakerParts } = require('./page_support');
+
+const [webBuild, program, pictures] = process.argv.slice(2).map(p => path.resolve(p));
+const Chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+// The keys typed, each at a wait for a key, as the page's key codes and as the harness's.
+const Keys = [['KeyA', 'a'], ['KeyS', 's'], ['KeyQ', 'q'], ['KeyP', 'p'], ['KeyN', 'n'], ['KeyP', 'p'],
+              ['KeyY', 'y'], ['Equal', '=']];
+// The harness's shot of the splash is taken at this program time (it shows from 0 until 1950 ms).
+const SplashMs = 1000;
+
+let served, browser, page, cdp, profile, harness;
+const canvasAtWait = [];  // the canvas at each wait for a key, in order
+let splash, pageTrace, pageState, printView, goodbyeShown, reloadedTrace;
+
+// The canvas now, or the pixels kept aside in the page under that name.
+function canvasPixels(kept) {
+  return page.evaluate(kept => {
+    const canvas = document.getElementById('screen');
+    const data = kept ? window[kept] : canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    if (!data) return null;
+    let text = '';
+    for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    return { width: canvas.width, height: canvas.height, rgb: btoa(text) };
+  }, kept).then(c => c && ({ width: c.width, height: c.height, rgb: Buffer.from(c.rgb, 'base64') }));
+}
+
+function waitsSoFar() {
+  return page.evaluate(() => (window.abcPage && window.abcPage.state.trace || []).filter(l => / wait$/.test(l)).length);
+}
+
+async function untilWaits(n) {
+  await page.waitForFunction(n => window.abcPage && window.abcPage.state.trace &&
+    window.abcPage.state.trace.filter(l => / wait$/.test(l)).length >= n, { polling: 20, timeout: 20000 }, n);
+}
+
+// The pixels that differ, as "x,y" of the first few, and how many.
+function differences(actual, expected) {
+  assert.equal(actual.width, expected.width);
+  assert.equal(actual.height, expected.height);
+  const places = [];
+  for (let i = 0; i < expected.width * expected.height; ++i)
+    if (actual.rgb[3 * i] !== expected.rgb[3 * i] || actual.rgb[3 * i + 1] !== expected.rgb[3 * i + 1] ||
+        actual.rgb[3 * i + 2] !== expected.rgb[3 * i + 2])
+      places.push(i);
+  return places;
+}
+// The window and the page show the text screen's cursor, which the harness's shots leave out:
+// differences that are exactly one cursor (the two bottom lines of one 8 x 14 cell) go.
+function withoutTextCursor(places, width) {
+  if (places.length !== 16) return places;
+  const x0 = places[0] % width, y0 = Math.floor(places[0] / width);
+  if (x0 % 8 !== 0 || y0 % 14 !== 12) return places;
+  const cursor = [];
+  for (let y = y0; y < y0 + 2; ++y) for (let x = x0; x < x0 + 8; ++x) cursor.push(y * width + x);
+  return cursor.every((place, k) => places[k] === place) ? [] : places;
+}
+function describe(places, width) {
+  return `${places.length} pixels differ, first at ` +
+         places.slice(0, 5).map(i => `(${i % width},${Math.floor(i / width)})`).join(' ');
+}
+
+before(async () => {
+  harness = runHarness(program, pictures, `+${SplashMs} <Shot> ` + Keys.map(k => k[1]).join(' '));
+  served = await serveFolder(webBuild);
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-profile-'));
+  browser = await puppeteer.launch({ executablePath: Chromium, headless: true, args: chromiumArgs(profile),
+                                     protocolTimeout: 60000 });
+  page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  page.on('pageerror', error => console.error('page error:', error.message));
+  // The print dialog is counted, not shown. The splash is kept aside the moment its last line
+  // is drawn (the notice in red, below the middle), before the chime that ends it: watched from
+  // the page's start, as virtual time runs on while nothing in the page waits for it.
+  await page.evaluateOnNewDocument(() => {
+    window.printRequests = 0;
+    window.print = () => { window.printRequests += 1; };
+    const watch = setInterval(() => {
+      const state = window.abcPage && window.abcPage.state;
+      if (!state || !state.trace) return;
+      if (state.trace.some(line => / sound /.test(line))) {
+        clearInterval(watch);
+        return;
+      }
+      const canvas = document.getElementById('screen');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      for (let i = data.length / 2; i < data.length; i += 4) {
+        if (data[i] === 170 && data[i + 1] === 0 && data[i + 2] === 0) {
+          window.splashPixels = data;
+          clearInterval(watch);
+          return;
+        }
+      }
+    }, 20);
+  });
+  cdp = await page.createCDPSession();
+  await Promise.all([
+    cdp.send('Emulation.setVirtualTimePolicy', { policy: 'pauseIfNetworkFetchesPending', budget: 1e9,
+                                                 waitForNavigation: true }),
+    page.goto(served.url + '?trace', { waitUntil: 'domcontentloaded' })]);
+  await page.waitForFunction(() => window.splashPixels || window.abcPage && window.abcPage.state.trace &&
+                             window.abcPage.state.trace.some(line => / sound /.test(line)), { polling: 20, timeout: 20000 });
+  splash = await canvasPixels('splashPixels');
+
+  await untilWaits(1);
+  canvasAtWait.push(await canvasPixels());
+  for (const [code] of Keys) {
+    const waits = await waitsSoFar();
+    await page.keyboard.press(code);
+    if (code === 'Equal') break;
+    await untilWaits(waits + 1);
+    canvasAtWait.push(await canvasPixels());
+  }
+  await page.waitForFunction(() => window.abcPage.state.exitStatus !== null, { polling: 20, timeout: 20000 });
+  pageState = await page.evaluate(() => ({ ...window.abcPage.state, printRequests: window.printRequests,
+                                           printPage: document.getElementById('print-page').textContent }));
+  pageTrace = pageState.trace;
+  await page.emulateMediaType('print');
+  printView = await page.evaluate(() => {
+    const shown = id => getComputedStyle(document.getElementById(id)).display !== 'none';
+    return { page: shown('print-page'), canvas: shown('screen'),
+             font: getComputedStyle(document.getElementById('print-page')).fontFamily };
+  });
+  await page.emulateMediaType(null);
+  goodbyeShown = await page.evaluate(() => !document.getElementById('goodbye').hidden);
+  // A key on the goodbye page plays again: a fresh run.
+  await Promise.all([page.waitForNavigation({ waitUntil: 'domcontentloaded' }), page.keyboard.press('KeyA')]);
+  await untilWaits(1);
+  reloadedTrace = await page.evaluate(() => window.abcPage.state.trace);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (served) served.server.close();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+});
+
+test('the splash in the canvas is the harness\'s, but for the two randomly coloured copies of the title', () => {
+  const expected = harness.shots['0001.png'];
+  assert.ok(splash, 'the page showed the splash before the chime');
+  // Those copies lie in the top half; elsewhere, and wherever the screen is black, no pixel may differ.
+  const wrong = differences(splash, expected).filter(i => {
+    const y = Math.floor(i / expected.width);
+    const black = (image) => image.rgb[3 * i] + image.rgb[3 * i + 1] + image.rgb[3 * i + 2] === 0;
+    return y >= expected.height / 2 || black(splash) || black(expected);
+  });
+  assert.equal(wrong.length, 0, describe(wrong, expected.width));
+});
+
+test('the canvas at every wait for a key is the harness\'s shot of it, pixel for pixel', () => {
+  const expectedCount = Object.keys(harness.shots).filter(name => /^\d{4}\.png$/.test(name)).length - 1;
+  assert.equal(canvasAtWait.length, expectedCount, 'the page waited for a key as often as the harness');
+  canvasAtWait.forEach((canvas, k) => {
+    const name = String(k + 2).padStart(4, '0') + '.png';
+    const places = withoutTextCursor(differences(canvas, harness.shots[name]), canvas.width);
+    assert.equal(places.length, 0, `at wait ${k + 1} (${name}): ${describe(places, canvas.width)}`);
+  });
+});
+
+test('the screens change with the keys: A shows the ABC board, P the order form, Q and N the menu again', () => {
+  const changed = (k) => differences(canvasAtWait[k], canvasAtWait[k - 1]).length > 0;
+  assert.ok(changed(1), 'A changed the screen');
+  assert.ok(changed(3) && changed(4), 'Q and P changed the screen');
+  assert.deepEqual(differences(canvasAtWait[3], canvasAtWait[0]), [], 'Q shows the menu as it was');
+  assert.deepEqual(differences(canvasAtWait[5], canvasAtWait[0]), [], 'N shows the menu as it was');
+});
+
+test('the speaker plays what the harness plays: the chime, the ABC song, every part between waits', () => {
+  const expected = speakerParts(harness.trace);
+  const actual = speakerParts(pageTrace);
+  assert.ok(expected[0].length > 0 && expected[2].length > 20, 'the chime and the song are in the harness trace');
+  assert.deepEqual(actual, expected);
+});
+
+test('the order form answered N prints nothing; answered Y, the print page holds exactly its text', () => {
+  assert.ok(harness.printed && harness.printed.length > 0, 'the harness printed the form');
+  assert.deepEqual(pageState.printed, [harness.printed]);
+  assert.equal(pageState.printRequests, 1, 'one print dialog');
+  assert.equal(pageState.printPage, harness.printed.replace(/\r\n/g, '\n'));
+  assert.deepEqual(printView, { page: true, canvas: false, font: 'monospace' });
+});
+
+test('the end of the run shows the goodbye page, and a key there plays again', () => {
+  assert.equal(pageState.exitStatus, Number(harness.trace[harness.trace.length - 1].split(' ')[2]));
+  assert.ok(goodbyeShown);
+  assert.ok(reloadedTrace.some(line => / sound /.test(line)) && / wait$/.test(reloadedTrace[reloadedTrace.length - 1]),
+            'a fresh run played the chime and waits at the menu');
+});
