@@ -71,6 +71,10 @@ web-serve: web
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
+	@if command -v emcc >/dev/null 2>&1 && [ -x /usr/bin/chromium ]; then \
+	  $(MAKE) --no-print-directory web && tests/web/run_page_tests.sh --install-only && \
+	  node bench/web_load_bench.js $(WEB_BUILD); \
+	else echo "web_load_bench: skipped, emscripten or chromium is not installed"; fi
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

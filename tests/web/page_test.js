@@ -198,3 +198,11 @@ test('the end of the run shows the goodbye page, and a key there plays again', (
   assert.ok(reloadedTrace.some(line => / sound /.test(line)) && / wait$/.test(reloadedTrace[reloadedTrace.length - 1]),
             'a fresh run played the chime and waits at the menu');
 });
+
+test('the page is well under a megabyte: everything it fetches', () => {
+  const fetched = ['index.html', 'abc-corner.js', 'abc-corner.wasm', 'abc-corner.data'];
+  const total = fetched.reduce((sum, name) => sum + fs.statSync(path.join(webBuild, name)).size, 0);
+  assert.ok(total < 1024 * 1024, `${total} bytes`);
+  // The 47 pictures ship with it: the cards and icons, whole.
+  assert.ok(fs.statSync(path.join(webBuild, 'abc-corner.data')).size >= 45 * 3046 + 2 * 470);
+});
