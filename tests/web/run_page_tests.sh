@@ -16,5 +16,4 @@ if ! cmp -s "$here/package-lock.json" "$here/node_modules/.package-lock.json.ins
   cp "$here/package-lock.json" "$here/node_modules/.package-lock.json.installed"
 fi
 [ "$1" = --install-only ] && exit 0
-cd "$here"
-exec env CHROMIUM="$chromium" node --test-reporter=spec page_test.js "$@"
+exec env CHROMIUM="$chromium" node --test-reporter=spec "$here/page_test.js" "$@"
