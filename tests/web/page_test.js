@@ -130,7 +130,7 @@ before(async () => {
   await page.emulateMediaType('print');
   printView = await page.evaluate(() => {
     const shown = id => getComputedStyle(document.getElementById(id)).display !== 'none';
-    return { page: shown('print-page'), canvas: shown('screen'),
+    return { page: shown('print-page'), canvas: shown('view'),
              font: getComputedStyle(document.getElementById('print-page')).fontFamily };
   });
   await page.emulateMediaType(null);

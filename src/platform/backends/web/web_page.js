@@ -5,8 +5,10 @@ mergeInto(LibraryManager.library, {
   $AbcPage: {
     width: 640,
     height: 350,
-    context: null,
+    context: null,       // the screen's own pixels, 640 x 350
     image: null,
+    view: null,          // what the page shows: the screen as the 4:3 monitor showed it
+    prescaled: null,
     waiter: null,        // wakes the program from its wait for input
     inputPending: false, // input arrived while the program was not waiting
     audio: null,
@@ -23,6 +25,38 @@ mergeInto(LibraryManager.library, {
       } else {
         AbcPage.inputPending = true;
       }
+    },
+
+    // Where the picture goes in a view of w x h: the largest 4:3 box that fits, centred.
+    pictureBox: function(w, h) {
+      var pw = w, ph = Math.floor(w * 3 / 4);
+      if (ph > h) { ph = h; pw = Math.floor(h * 4 / 3); }
+      return { x: Math.floor((w - pw) / 2), y: Math.floor((h - ph) / 2), w: pw, h: ph };
+    },
+    // Shows the screen in the view, sharp at any size as the window shows it: first scaled up by
+    // whole pixels (each pixel a block), then smoothly to the box, so that only the blocks'
+    // edges blend.
+    showView: function() {
+      var view = AbcPage.view;
+      var ratio = window.devicePixelRatio || 1;
+      var w = Math.max(1, Math.round(view.clientWidth * ratio)), h = Math.max(1, Math.round(view.clientHeight * ratio));
+      if (view.width !== w || view.height !== h) { view.width = w; view.height = h; }
+      var box = AbcPage.pictureBox(w, h);
+      var fx = Math.max(1, Math.floor(box.w / AbcPage.width)), fy = Math.max(1, Math.floor(box.h / AbcPage.height));
+      var prescaled = AbcPage.prescaled;
+      if (prescaled.width !== AbcPage.width * fx || prescaled.height !== AbcPage.height * fy) {
+        prescaled.width = AbcPage.width * fx;
+        prescaled.height = AbcPage.height * fy;
+      }
+      var p = prescaled.getContext('2d');
+      p.imageSmoothingEnabled = false;
+      p.drawImage(AbcPage.context.canvas, 0, 0, prescaled.width, prescaled.height);
+      var v = view.getContext('2d');
+      v.fillStyle = '#000';
+      v.fillRect(0, 0, w, h);
+      v.imageSmoothingEnabled = true;
+      v.imageSmoothingQuality = 'high';
+      v.drawImage(prescaled, box.x, box.y, box.w, box.h);
     },
 
     toggleFullScreen: function() {
@@ -81,9 +115,10 @@ mergeInto(LibraryManager.library, {
         location.reload();
         return;
       }
-      var box = AbcPage.context.canvas.getBoundingClientRect();
-      var x = Math.floor((event.clientX - box.left) * AbcPage.width / box.width);
-      var y = Math.floor((event.clientY - box.top) * AbcPage.height / box.height);
+      var place = AbcPage.view.getBoundingClientRect();
+      var box = AbcPage.pictureBox(place.width, place.height);
+      var x = Math.floor((event.clientX - place.left - box.x) * AbcPage.width / box.w);
+      var y = Math.floor((event.clientY - place.top - box.y) * AbcPage.height / box.h);
       if (x < 0 || y < 0 || x >= AbcPage.width || y >= AbcPage.height) return;
       event.preventDefault();
       if (_abc_web_tap(x, y)) AbcPage.inputArrived();
@@ -181,8 +216,11 @@ mergeInto(LibraryManager.library, {
     names.forEach(function(name) {
       if (/\.grf$/i.test(name)) AbcPage.shipped[name] = FS.stat('/pictures/' + name).size;
     });
+    AbcPage.view = document.getElementById('view');
+    AbcPage.prescaled = document.createElement('canvas');
     window.addEventListener('keydown', AbcPage.keyDown);
-    canvas.addEventListener('pointerdown', AbcPage.pointerDown);
+    window.addEventListener('resize', AbcPage.showView);
+    AbcPage.view.addEventListener('pointerdown', AbcPage.pointerDown);
     var button = document.getElementById('full-screen');
     if (button) button.addEventListener('click', function() { button.blur(); AbcPage.toggleFullScreen(); });
     window.abcPage = AbcPage;
@@ -194,6 +232,7 @@ mergeInto(LibraryManager.library, {
     var size = AbcPage.width * AbcPage.height * 4;
     AbcPage.image.data.set(HEAPU8.subarray(rgba, rgba + size));
     AbcPage.context.putImageData(AbcPage.image, 0, 0);
+    AbcPage.showView();
   },
 
   abc_page_wait_for_input__deps: ['$AbcPage'],
