@@ -23,6 +23,7 @@ const SplashMs = 1000;
 
 let served, browser, page, cdp, profile, harness;
 const canvasAtWait = [];  // the canvas at each wait for a key, in order
+const viewChecks = [];     // the view against the screen, at two sizes of the page
 let splash, pageTrace, pageState, printView, goodbyeShown, reloadedTrace;
 
 // The canvas now, or the pixels kept aside in the page under that name.
@@ -35,6 +36,31 @@ function canvasPixels(kept) {
     for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
     return { width: canvas.width, height: canvas.height, rgb: btoa(text) };
   }, kept).then(c => c && ({ width: c.width, height: c.height, rgb: Buffer.from(c.rgb, 'base64') }));
+}
+
+// What the page shows against the screen's own pixels: the 4:3 box it takes in the view, and
+// the screen pixels in flat places (the pixel and its neighbours alike) whose view pixel, at the
+// middle of where the pixel goes, is not that colour.
+function viewAgainstScreen() {
+  return page.evaluate(() => {
+    const screen = document.getElementById('screen'), view = document.getElementById('view');
+    const s = screen.getContext('2d').getImageData(0, 0, 640, 350).data;
+    const v = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+    const box = window.abcPage.pictureBox(view.width, view.height);
+    const at = (data, width, x, y) => { const i = 4 * (y * width + x); return [data[i], data[i + 1], data[i + 2]]; };
+    const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+    let flat = 0, wrong = 0;
+    for (let y = 1; y < 349; y += 3)
+      for (let x = 1; x < 639; x += 3) {
+        const c = at(s, 640, x, y);
+        if (![[-1, 0], [1, 0], [0, -1], [0, 1], [-1, -1], [1, 1], [1, -1], [-1, 1]].every(([dx, dy]) => same(c, at(s, 640, x + dx, y + dy)))) continue;
+        ++flat;
+        const vx = box.x + Math.floor((x + 0.5) * box.w / 640), vy = box.y + Math.floor((y + 0.5) * box.h / 350);
+        if (!same(c, at(v, view.width, vx, vy))) ++wrong;
+      }
+    const black = [[0, 0], [view.width - 1, view.height - 1]].map(([x, y]) => same(at(v, view.width, x, y), [0, 0, 0]));
+    return { size: [view.width, view.height], box, flat, wrong, cornersBlack: black };
+  });
 }
 
 function waitsSoFar() {
@@ -116,6 +142,11 @@ before(async () => {
 
   await untilWaits(1);
   canvasAtWait.push(await canvasPixels());
+  viewChecks.push(await viewAgainstScreen());
+  await page.setViewport({ width: 1100, height: 700 });
+  await page.waitForFunction(() => document.getElementById('view').width === 1100, { polling: 20, timeout: 5000 });
+  viewChecks.push(await viewAgainstScreen());
+  await page.setViewport({ width: 800, height: 600 });
   for (const [code] of Keys) {
     const waits = await waitsSoFar();
     await page.keyboard.press(code);
@@ -175,6 +206,17 @@ test('the screens change with the keys: A shows the ABC board, P the order form,
   assert.ok(changed(3) && changed(4), 'Q and P changed the screen');
   assert.deepEqual(differences(canvasAtWait[3], canvasAtWait[0]), [], 'Q shows the menu as it was');
   assert.deepEqual(differences(canvasAtWait[5], canvasAtWait[0]), [], 'N shows the menu as it was');
+});
+
+test('the page shows the screen in the largest 4:3 box of the window, each flat area its own colour', () => {
+  const [fitting, wide] = viewChecks;
+  assert.deepEqual(fitting.box, { x: 0, y: 0, w: 800, h: 600 });
+  assert.deepEqual(wide.box, { x: 83, y: 0, w: 933, h: 700 });
+  for (const check of viewChecks) {
+    assert.ok(check.flat > 10000, 'the menu has flat areas');
+    assert.equal(check.wrong, 0, `at ${check.size}: ${check.wrong} of ${check.flat}`);
+  }
+  assert.deepEqual(wide.cornersBlack, [true, true], 'black beside the picture');
 });
 
 test('the speaker plays what the harness plays: the chime, the ABC song, every part between waits', () => {

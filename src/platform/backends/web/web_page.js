@@ -55,7 +55,7 @@ mergeInto(LibraryManager.library, {
       v.fillStyle = '#000';
       v.fillRect(0, 0, w, h);
       v.imageSmoothingEnabled = true;
-      v.imageSmoothingQuality = 'high';
+      v.imageSmoothingQuality = 'low';  // bilinear
       v.drawImage(prescaled, box.x, box.y, box.w, box.h);
     },
 
