@@ -24,6 +24,7 @@ const SplashMs = 1000;
 let served, browser, page, cdp, profile, harness;
 const canvasAtWait = [];  // the canvas at each wait for a key, in order
 const viewChecks = [];     // the view against the screen, at two sizes of the page
+let cardAnswers, ownCardBoard, shippedCardBoard;
 let splash, pageTrace, pageState, printView, goodbyeShown, reloadedTrace;
 
 // The canvas now, or the pixels kept aside in the page under that name.
@@ -170,6 +171,30 @@ before(async () => {
   await Promise.all([page.waitForNavigation({ waitUntil: 'domcontentloaded' }), page.keyboard.press('KeyA')]);
   await untilWaits(1);
   reloadedTrace = await page.evaluate(() => window.abcPage.state.trace);
+
+  // A parent's own card: B's picture put on the A card, and a file that is no card's.
+  const cards = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-cards-'));
+  fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(cards, 'a.grf'));
+  fs.writeFileSync(path.join(cards, 'nothing.grf'), Buffer.alloc(3046));
+  const input = await page.$('#card-files');
+  await input.uploadFile(path.join(cards, 'a.grf'), path.join(cards, 'nothing.grf'));
+  await page.waitForFunction(() => /a\.GRF: kept/.test(document.getElementById('card-answers').textContent),
+                             { polling: 20, timeout: 10000 });
+  cardAnswers = await page.evaluate(() => document.getElementById('card-answers').textContent);
+  fs.rmSync(cards, { recursive: true, force: true });
+  const boardAfterReload = async () => {
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await untilWaits(1);
+    await page.keyboard.press('KeyA');
+    await untilWaits(2);
+    return canvasPixels();
+  };
+  ownCardBoard = await boardAfterReload();
+  await page.click('#cards summary');
+  await page.click('#forget-cards');
+  await page.waitForFunction(() => /shipped cards are back/.test(document.getElementById('card-answers').textContent),
+                             { polling: 20, timeout: 10000 });
+  shippedCardBoard = await boardAfterReload();
 });
 
 after(async () => {
@@ -247,4 +272,18 @@ test('the page is well under a megabyte: everything it fetches', () => {
   assert.ok(total < 1024 * 1024, `${total} bytes`);
   // The 47 pictures ship with it: the cards and icons, whole.
   assert.ok(fs.statSync(path.join(webBuild, 'abc-corner.data')).size >= 45 * 3046 + 2 * 470);
+});
+
+test('a parent\'s own card is kept by the browser and shown from the next start, until the shipped cards are back', () => {
+  assert.match(cardAnswers, /nothing\.grf: no card has that name/);
+  // The harness with B's picture on the A card, in a folder of its own.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-own-'));
+  for (const name of fs.readdirSync(pictures)) fs.copyFileSync(path.join(pictures, name), path.join(folder, name));
+  fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(folder, 'a.GRF'));
+  const own = runHarness(program, folder, 'a');
+  fs.rmSync(folder, { recursive: true, force: true });
+  const expected = own.shots['0002.png'];
+  assert.notEqual(differences(expected, harness.shots['0003.png']).length, 0, 'the card shows on the board');
+  assert.equal(differences(ownCardBoard, expected).length, 0, 'the own card on the board');
+  assert.equal(differences(shippedCardBoard, harness.shots['0003.png']).length, 0, 'the shipped card again');
 });
