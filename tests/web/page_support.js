@@ -84,6 +84,28 @@ function readPng(file) {
   return { width, height, rgb };
 }
 
+// An 8-bit RGBA PNG of width x height, each pixel [r, g, b, a] from colourAt(x, y).
+function writePng(file, width, height, colourAt) {
+  const raw = Buffer.alloc((width * 4 + 1) * height);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) Buffer.from(colourAt(x, y)).copy(raw, y * (width * 4 + 1) + 1 + x * 4);
+  const chunk = (type, body) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(body.length, 0);
+    head.write(type, 4, 'latin1');
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(zlib.crc32(Buffer.concat([head.subarray(4), body])), 0);
+    return Buffer.concat([head, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = 6;
+  fs.writeFileSync(file, Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+                                        chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]));
+}
+
 // Runs the program on the headless machine with a key script in its pictures folder: its
 // shots (by name), its trace lines and what it printed.
 function runHarness(program, pictures, keys) {
@@ -118,4 +140,4 @@ function speakerParts(lines) {
   return parts.map(part => part.map(event => `+${event.time - part[0].time} ${event.change}`));
 }
 
-module.exports = { serveFolder, chromiumArgs, readPng, runHarness, speakerParts };
+module.exports = { serveFolder, chromiumArgs, readPng, writePng, runHarness, speakerParts };

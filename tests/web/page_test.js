@@ -10,7 +10,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
-const { serveFolder, chromiumArgs, runHarness, speakerParts } = require('./page_support');
+const { serveFolder, chromiumArgs, writePng, runHarness, speakerParts } = require('./page_support');
+const { spawnSync } = require('node:child_process');
 
 const [webBuild, program, pictures] = process.argv.slice(2).map(p => path.resolve(p));
 const Chromium = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -24,7 +25,7 @@ const SplashMs = 1000;
 let served, browser, page, cdp, profile, harness;
 const canvasAtWait = [];  // the canvas at each wait for a key, in order
 const viewChecks = [];     // the view against the screen, at two sizes of the page
-let cardAnswers, ownCardBoard, shippedCardBoard;
+let cards, cardAnswers, ownCardBoard, shippedCardBoard;
 let splash, pageTrace, pageState, printView, goodbyeShown, reloadedTrace;
 
 // The canvas now, or the pixels kept aside in the page under that name.
@@ -172,16 +173,19 @@ before(async () => {
   await untilWaits(1);
   reloadedTrace = await page.evaluate(() => window.abcPage.state.trace);
 
-  // A parent's own card: B's picture put on the A card, and a file that is no card's.
-  const cards = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-cards-'));
+  // A parent's own cards: B's picture put on the A card; on the C card a PNG of the card's own
+  // size (shaded, so that it is dithered); on the D card a large square PNG, scaled to fit; and
+  // a file that is no card's.
+  cards = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-cards-'));
   fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(cards, 'a.grf'));
+  writePng(path.join(cards, 'c.png'), 96, 49, (x, y) => [x * 2, 255 - y * 4, 128, 255]);
+  writePng(path.join(cards, 'D.PNG'), 300, 300, () => [255, 255, 85, 255]);
   fs.writeFileSync(path.join(cards, 'nothing.grf'), Buffer.alloc(3046));
   const input = await page.$('#card-files');
-  await input.uploadFile(path.join(cards, 'a.grf'), path.join(cards, 'nothing.grf'));
-  await page.waitForFunction(() => /a\.GRF: kept/.test(document.getElementById('card-answers').textContent),
+  await input.uploadFile(...['a.grf', 'c.png', 'D.PNG', 'nothing.grf'].map(name => path.join(cards, name)));
+  await page.waitForFunction(() => /d\.GRF: kept/.test(document.getElementById('card-answers').textContent),
                              { polling: 20, timeout: 10000 });
   cardAnswers = await page.evaluate(() => document.getElementById('card-answers').textContent);
-  fs.rmSync(cards, { recursive: true, force: true });
   const boardAfterReload = async () => {
     await page.reload({ waitUntil: 'domcontentloaded' });
     await untilWaits(1);
@@ -201,6 +205,7 @@ after(async () => {
   if (browser) await browser.close();
   if (served) served.server.close();
   if (profile) fs.rmSync(profile, { recursive: true, force: true });
+  if (cards) fs.rmSync(cards, { recursive: true, force: true });
 });
 
 test('the splash in the canvas is the harness\'s, but for the two randomly coloured copies of the title', () => {
@@ -274,16 +279,30 @@ test('the page is well under a megabyte: everything it fetches', () => {
   assert.ok(fs.statSync(path.join(webBuild, 'abc-corner.data')).size >= 45 * 3046 + 2 * 470);
 });
 
-test('a parent\'s own card is kept by the browser and shown from the next start, until the shipped cards are back', () => {
+test('a parent\'s own cards are kept by the browser and shown from the next start, until the shipped cards are back', () => {
   assert.match(cardAnswers, /nothing\.grf: no card has that name/);
-  // The harness with B's picture on the A card, in a folder of its own.
+  assert.match(cardAnswers, /a\.GRF: kept/);
+  assert.match(cardAnswers, /c\.GRF: kept/);
+  // The harness with the same cards in a folder of its own: B's picture on A, and the C picture
+  // made into its card by the GRF converter.
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-own-'));
   for (const name of fs.readdirSync(pictures)) fs.copyFileSync(path.join(pictures, name), path.join(folder, name));
   fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(folder, 'a.GRF'));
+  const converter = path.join(path.dirname(program), 'grf-convert');
+  const made = spawnSync(converter, [path.join(cards, 'c.png'), path.join(folder, 'c.GRF')], { encoding: 'utf8' });
+  assert.equal(made.status, 0, made.stderr);
   const own = runHarness(program, folder, 'a');
   fs.rmSync(folder, { recursive: true, force: true });
   const expected = own.shots['0002.png'];
-  assert.notEqual(differences(expected, harness.shots['0003.png']).length, 0, 'the card shows on the board');
-  assert.equal(differences(ownCardBoard, expected).length, 0, 'the own card on the board');
-  assert.equal(differences(shippedCardBoard, harness.shots['0003.png']).length, 0, 'the shipped card again');
+  assert.notEqual(differences(expected, harness.shots['0003.png']).length, 0, 'the cards show on the board');
+  // The D card (at 310, 10, 96 x 49 as it shows) is the page's own: a yellow square, scaled
+  // as the screen shows it, 49 rows tall and so 67 pixels wide, centred.
+  const inD = i => { const x = i % 640, y = Math.floor(i / 640); return x >= 310 && x < 406 && y >= 10 && y < 59; };
+  const elsewhere = differences(ownCardBoard, expected).filter(i => !inD(i));
+  assert.equal(elsewhere.length, 0, 'the own A and C cards on the board: ' + describe(elsewhere, 640));
+  const colourAt = (x, y) => Array.from(ownCardBoard.rgb.subarray(3 * (y * 640 + x), 3 * (y * 640 + x) + 3));
+  assert.deepEqual(colourAt(358, 34), [255, 255, 85], 'the D picture fills the middle of its card');
+  assert.deepEqual(colourAt(358 - 30, 12), [255, 255, 85], 'and is 67 pixels wide');
+  assert.notDeepEqual(colourAt(358 - 40, 34), [255, 255, 85], 'no wider');
+  assert.equal(differences(shippedCardBoard, harness.shots['0003.png']).length, 0, 'the shipped cards again');
 });

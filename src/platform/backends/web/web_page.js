@@ -168,16 +168,71 @@ mergeInto(LibraryManager.library, {
       return null;
     },
     shipped: {},  // the shipped pictures' sizes, by name
-    // Keeps the picked files as cards; each answer is a line for the parent.
+    // The card maker's module, loaded the first time a PNG is picked.
+    cardMaker: function() {
+      if (!AbcPage.cardMakerLoading) {
+        AbcPage.cardMakerLoading = new Promise(function(resolve, reject) {
+          var script = document.createElement('script');
+          script.src = 'card-maker.js';
+          script.onload = function() { CardMaker().then(resolve, reject); };
+          script.onerror = function() { reject(new Error('card-maker.js cannot be loaded')); };
+          document.head.appendChild(script);
+        });
+      }
+      return AbcPage.cardMakerLoading;
+    },
+    // A PNG made into the card file of that name, as the GRF converter makes it: scaled with its
+    // proportions as the 4:3 screen shows them (each row 480/350 as tall as a pixel is wide) to
+    // fit the card, centred on black, a picture of exactly the card's size taken as it is; then
+    // put into the 16 colours and written at the card's file size.
+    cardFromPng: function(file, name) {
+      var header = FS.readFile('/pictures/' + name).subarray(0, 4);
+      var width = (header[0] | header[1] << 8) + 1, height = (header[2] | header[3] << 8) + 1;
+      var fileSize = AbcPage.shipped[name];
+      return Promise.all([createImageBitmap(file), AbcPage.cardMaker()]).then(function(loaded) {
+        var picture = loaded[0], maker = loaded[1];
+        var canvas = document.createElement('canvas');
+        canvas.width = width;
+        canvas.height = height;
+        var context = canvas.getContext('2d');
+        if (picture.width === width && picture.height === height) {
+          context.drawImage(picture, 0, 0);
+        } else {
+          var shownHeight = picture.height * 350 / 480;
+          var scale = Math.min(width / picture.width, height / shownHeight);
+          var w = Math.max(1, Math.round(picture.width * scale)), h = Math.max(1, Math.round(shownHeight * scale));
+          context.imageSmoothingQuality = 'high';
+          context.drawImage(picture, Math.floor((width - w) / 2), Math.floor((height - h) / 2), w, h);
+        }
+        var rgba = context.getImageData(0, 0, width, height).data;
+        var input = maker._malloc(rgba.length), output = maker._malloc(fileSize);
+        maker.HEAPU8.set(rgba, input);
+        var made = maker._abc_card_from_rgba(input, width, height, fileSize, output);
+        var bytes = maker.HEAPU8.slice(output, output + fileSize);
+        maker._free(input);
+        maker._free(output);
+        if (made !== 0) throw new Error('the card cannot be made');
+        return bytes;
+      });
+    },
+    // Keeps the picked files (GRF cards, or PNG pictures made into cards) by card name; each
+    // answer is a line for the parent.
     keepCards: function(files) {
       var answers = [];
       var kept = [];
       return Promise.all(Array.prototype.map.call(files, function(file) {
+        var name = AbcPage.shippedPicture(file.name);
+        if (!name) {
+          answers.push(file.name + ': no card has that name');
+          return null;
+        }
+        if (/\.png$/i.test(file.name)) {
+          return AbcPage.cardFromPng(file, name).then(function(bytes) { kept.push([name, bytes]); },
+            function(error) { answers.push(file.name + ': not a picture that can be used (' + error.message + ')'); });
+        }
         return file.arrayBuffer().then(function(data) {
-          var name = AbcPage.shippedPicture(file.name);
           var bytes = new Uint8Array(data);
-          if (!name) answers.push(file.name + ': no card has that name');
-          else if (!/\.grf$/i.test(file.name)) answers.push(file.name + ': turn it into a card with grf-convert first');
+          if (!/\.grf$/i.test(file.name)) answers.push(file.name + ': pick a PNG picture or a GRF card');
           else if (bytes.length < AbcPage.shipped[name]) answers.push(file.name + ': too short for that card');
           else kept.push([name, bytes]);
         });
