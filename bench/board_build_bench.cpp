@@ -18,8 +18,8 @@ namespace {
 class QuitAtOnceMachine final : public platform::Machine {
  public:
   bool HasDisplay() override { return true; }
-  uint64_t WallClock() override { return clock_; }
-  void SleepUntil(uint64_t t) override { clock_ = t > clock_ ? t : clock_; }
+  uint64_t WallClockMs() override { return clock_; }
+  void SleepUntilMs(uint64_t t) override { clock_ = t > clock_ ? t : clock_; }
   void WaitForInput() override { platform::PostKeystroke({'q', 16}); }
   void PollInput() override {}
   void SpeakerChanged(uint64_t, unsigned) override {}

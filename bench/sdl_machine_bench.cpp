@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "audio_analysis.h"
-#include "ratio_report.h"
+#include "common/graphics.h"
 #include "media/tune.h"
 #include "platform/backends/sdl/sdl_machine.h"
 #include "platform/platform.h"
 #include "platform/surface/screen.h"
-#include "shell/startup.h"
+#include "ratio_report.h"
 #include "support/harness.h"
 #include "x_session.h"
 

@@ -1,8 +1,8 @@
 #include "activities/abc_song.h"
 #include "activities/activities.h"
+#include "activities/board_visits.h"
 #include "media/pictures.h"
 #include "platform/platform.h"
-#include "shell/keys.h"
 
 namespace {
 
@@ -28,22 +28,13 @@ void BuildAbcBoard() {
   SetLineStyle(0, 0, 3);
   SetBkColor(0);
   for (int k = 0; k < 30; ++k) {
-    PicX = static_cast<int16_t>(10 + 100 * (k % 6));
-    PicY = static_cast<int16_t>(10 + 55 * (k / 6));
-    CardFileName = AbcCards[k];
-    LoadCardPicture(CardFileName);
+    ShowCardPicture(static_cast<int16_t>(10 + 100 * (k % 6)), static_cast<int16_t>(10 + 55 * (k / 6)), AbcCards[k]);
   }
   SetFillStyle(SolidFill, 0);
   Bar(0, GetMaxY() - 70, GetMaxX(), GetMaxY());
   Line(0, 290, GetMaxX(), 290);
-  PicX = 100;
-  PicY = 300;
-  IconFileName = "s1.GRF";
-  LoadIconPicture(IconFileName);
-  PicX = 400;
-  PicY = 300;
-  IconFileName = "q1.GRF";
-  LoadIconPicture(IconFileName);
+  ShowIconPicture(100, 300, "s1.GRF");
+  ShowIconPicture(400, 300, "q1.GRF");
   SetColor(15);
   OutTextXY(140, 315, "Press ( S ) for ABC's");
   OutTextXY(440, 315, "Press ( Q ) To Quit");
@@ -52,27 +43,5 @@ void BuildAbcBoard() {
 
 }  // namespace
 
-// "A" in the key loop starts a nested visit inside the current one, and every visit is left by
-// its own "Q". The visits are counted rather than called within each other, so that any number
-// of rebuilds costs no stack: a visit that ends hands control back to the key loop of the one
-// around it, which, as every visit does after the song or a nested visit, leaves at once if a
-// keystroke is pending, so that a key typed during the song ends every visit.
-void AbcBoard() {
-  unsigned long nestedVisits = 0;
-  BuildAbcBoard();
-  for (;;) {
-    ReadKeyIn(AbcKeySet);
-    if (MenuKey == 'A' || MenuKey == 'a') {
-      ++nestedVisits;
-      BuildAbcBoard();
-      continue;
-    }
-    if (MenuKey == 'Q' || MenuKey == 'q') {
-      if (nestedVisits == 0) return;
-      --nestedVisits;
-    } else {
-      AbcSong();
-    }
-    if (KeyPressed()) return;
-  }
-}
+// "A" builds the board again as a nested visit, "S" sings the ABC song, "Q" leaves a visit.
+void AbcBoard() { VisitBoard(AbcKeySet, 'A', BuildAbcBoard, AbcSong); }

@@ -1,7 +1,7 @@
 #include "activities/activities.h"
+#include "common/keys.h"
 #include "media/tune.h"
 #include "platform/platform.h"
-#include "shell/keys.h"
 
 namespace {
 

@@ -24,10 +24,7 @@ static_assert(TuneLength(RhymeVerse1) + TuneLength(RhymeVerse2) + TuneLength(Rhy
 
 // A verse's card across the middle of the board.
 void RhymeCard(int16_t x, const char* name) {
-  PicX = x;
-  PicY = static_cast<int16_t>(GetMaxY() / 2 - 45);
-  CardFileName = name;
-  LoadCardPicture(CardFileName);
+  ShowCardPicture(x, static_cast<int16_t>(GetMaxY() / 2 - 45), name);
 }
 
 // The black lyric strip, which wipes out the previous verse's lyric, and the verse's lyric

@@ -1,19 +1,13 @@
 #include "activities/activities.h"
+#include "activities/board_visits.h"
 #include "activities/counting_rhyme.h"
+#include "common/keys.h"
 #include "media/pictures.h"
 #include "platform/platform.h"
-#include "shell/keys.h"
 
 namespace {
 
 constexpr std::string_view NumberKeySet = "NOQnoq";
-
-void NumberCard(int16_t x, int16_t y, const char* name) {
-  PicX = x;
-  PicY = y;
-  CardFileName = name;
-  LoadCardPicture(CardFileName);
-}
 
 // One build of the board: "LOADING..." on the page in use, the panels and cards on page 1
 // while page 0 is shown, then page 1 shown and the prompt strip drawn in view.
@@ -46,16 +40,16 @@ void BuildNumberBoard() {
   Bar(480, half, 600, GetMaxY());
   SetBkColor(0);
 
-  NumberCard(10, 60, "1.GRF");
-  NumberCard(130, 60, "2.GRF");
-  NumberCard(250, 60, "3.GRF");
-  NumberCard(370, 60, "4.GRF");
-  NumberCard(490, 60, "5.GRF");
-  NumberCard(10, 235, "6.GRF");
-  NumberCard(130, 235, "7.GRF");
-  NumberCard(250, 235, "8.GRF");
-  NumberCard(370, 235, "9.GRF");
-  NumberCard(490, 235, "0.GRF");
+  ShowCardPicture(10, 60, "1.GRF");
+  ShowCardPicture(130, 60, "2.GRF");
+  ShowCardPicture(250, 60, "3.GRF");
+  ShowCardPicture(370, 60, "4.GRF");
+  ShowCardPicture(490, 60, "5.GRF");
+  ShowCardPicture(10, 235, "6.GRF");
+  ShowCardPicture(130, 235, "7.GRF");
+  ShowCardPicture(250, 235, "8.GRF");
+  ShowCardPicture(370, 235, "9.GRF");
+  ShowCardPicture(490, 235, "0.GRF");
   SetVisualPage(1);
 
   SetColor(15);
@@ -70,27 +64,5 @@ void BuildNumberBoard() {
 
 }  // namespace
 
-// "N" in the key loop starts a nested visit inside the current one, and every visit is left by
-// its own "Q". The visits are counted rather than called within each other, so that any number
-// of rebuilds costs no stack: a visit that ends hands control back to the key loop of the one
-// around it, which, as every visit does after the rhyme or a nested visit, leaves at once if a
-// keystroke is pending, so that a key typed during the rhyme ends every visit.
-void NumberBoard() {
-  unsigned long nestedVisits = 0;
-  BuildNumberBoard();
-  for (;;) {
-    ReadKeyIn(NumberKeySet);
-    if (MenuKey == 'N' || MenuKey == 'n') {
-      ++nestedVisits;
-      BuildNumberBoard();
-      continue;
-    }
-    if (MenuKey == 'Q' || MenuKey == 'q') {
-      if (nestedVisits == 0) return;
-      --nestedVisits;
-    } else {
-      CountingRhyme();
-    }
-    if (KeyPressed()) return;
-  }
-}
+// "N" builds the board again as a nested visit, "O" says the counting rhyme, "Q" leaves a visit.
+void NumberBoard() { VisitBoard(NumberKeySet, 'N', BuildNumberBoard, CountingRhyme); }

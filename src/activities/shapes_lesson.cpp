@@ -1,6 +1,6 @@
 #include "activities/activities.h"
+#include "common/keys.h"
 #include "platform/platform.h"
-#include "shell/keys.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "activities/activities.h"
 #include "activities/songs.h"
+#include "common/keys.h"
 #include "platform/platform.h"
-#include "shell/keys.h"
 
 namespace {
 

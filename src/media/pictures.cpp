@@ -33,3 +33,17 @@ void LoadPicture(const std::string& name, int x1, int y1, int x2, int y2) {
 void LoadCardPicture(std::string name) { LoadPicture(name, 2, 4, 65, 98); }
 
 void LoadIconPicture(std::string name) { LoadPicture(name, 0, 0, 29, 28); }
+
+void ShowCardPicture(int16_t x, int16_t y, const char* name) {
+  PicX = x;
+  PicY = y;
+  CardFileName = name;
+  LoadCardPicture(CardFileName);
+}
+
+void ShowIconPicture(int16_t x, int16_t y, const char* name) {
+  PicX = x;
+  PicY = y;
+  IconFileName = name;
+  LoadIconPicture(IconFileName);
+}

@@ -17,11 +17,11 @@ class Machine {
   virtual bool HasDisplay() = 0;
 
   // The machine's own clock in milliseconds since the run began (virtual when headless).
-  virtual uint64_t WallClock() = 0;
+  virtual uint64_t WallClockMs() = 0;
 
-  // Sleeps until the machine's clock reaches program time t, keeping input and the display
+  // Sleeps until the machine's clock reaches this program time, keeping input and the display
   // alive meanwhile; keystrokes arriving meanwhile go into the keyboard queue.
-  virtual void SleepUntil(uint64_t t) = 0;
+  virtual void SleepUntilMs(uint64_t programMs) = 0;
 
   // Blocks until input may have arrived (a keystroke, a break, a window close). Called when
   // the program waits for a keystroke and none is pending. Never spins.
@@ -30,8 +30,9 @@ class Machine {
   // Takes in whatever input has arrived, without waiting.
   virtual void PollInput() = 0;
 
-  // The speaker changed at program time t: hz > 0 sounds that pitch, 0 is silence.
-  virtual void SpeakerChanged(uint64_t t, unsigned hz) = 0;
+  // The speaker changed at this program time: a frequency above 0 sounds that pitch, 0 is
+  // silence.
+  virtual void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) = 0;
 
   // The screen's contents, palette or display mode changed.
   virtual void ScreenChanged() = 0;

@@ -1,8 +1,8 @@
 #include <string_view>
 
+#include "common/keys.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
-#include "shell/keys.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/graphics.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
-#include "shell/startup.h"
 
 char AnswerKey = '\0';
 

@@ -1,9 +1,9 @@
 #include "shell/menu.h"
 
 #include "activities/activities.h"
+#include "common/keys.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
-#include "shell/keys.h"
 
 namespace {
 

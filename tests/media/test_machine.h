@@ -18,8 +18,8 @@ struct SpeakerChange {
 class TestMachine final : public platform::Machine {
  public:
   bool HasDisplay() override { return true; }
-  uint64_t WallClock() override { return clock; }
-  void SleepUntil(uint64_t t) override { clock = t; }
+  uint64_t WallClockMs() override { return clock; }
+  void SleepUntilMs(uint64_t t) override { clock = t; }
   void WaitForInput() override {}
   void PollInput() override {}
   void SpeakerChanged(uint64_t t, unsigned hz) override { changes.push_back({t, hz}); }

@@ -9,11 +9,11 @@
 #include <regex>
 #include <sstream>
 
+#include "common/graphics.h"
 #include "platform/platform.h"
 #include "printing/form_check.h"
 #include "printing/private_scheduler.h"
 #include "screens/screens.h"
-#include "shell/startup.h"
 #include "support/harness.h"
 #include "support/recording_machine.h"
 

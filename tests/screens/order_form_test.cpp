@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/graphics.h"
 #include "platform/platform.h"
 #include "screens/screen_text.h"
 #include "screens/screens.h"
-#include "shell/startup.h"
 #include "support/harness.h"
 #include "support/recording_machine.h"
 

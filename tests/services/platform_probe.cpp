@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/graphics.h"
 #include "platform/backends/headless/headless_machine.h"
 #include "platform/platform.h"
-#include "shell/startup.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 64;

@@ -42,17 +42,17 @@ TEST_F(Speaker, ANewPitchWithoutABreakAndNothingForNoChange) {
 }
 
 TEST_F(Speaker, DelayAdvancesProgramTimeByExactlyItsArgument) {
-  uint64_t start = platform::ProgramTime();
+  uint64_t start = platform::ProgramTimeMs();
   Delay(0);
-  EXPECT_EQ(platform::ProgramTime(), start);
+  EXPECT_EQ(platform::ProgramTimeMs(), start);
   Delay(1950);
   Delay(1);
-  EXPECT_EQ(platform::ProgramTime(), start + 1951);
+  EXPECT_EQ(platform::ProgramTimeMs(), start + 1951);
   EXPECT_EQ(machine->clock, start + 1951);
 }
 
 TEST_F(Speaker, ProgramTimeCatchesUpWithAWallClockAhead) {
-  uint64_t start = platform::ProgramTime();
+  uint64_t start = platform::ProgramTimeMs();
   machine->clock = start + 2;  // within the slack: no catching up
   Sound(300);
   machine->clock = start + 500;  // a slow picture load

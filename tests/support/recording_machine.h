@@ -28,8 +28,8 @@ class RecordingMachine final : public platform::Machine {
   int waits = 0;
 
   bool HasDisplay() override { return display; }
-  uint64_t WallClock() override { return clock; }
-  void SleepUntil(uint64_t t) override {
+  uint64_t WallClockMs() override { return clock; }
+  void SleepUntilMs(uint64_t t) override {
     if (t > clock) clock = t;
   }
   void WaitForInput() override;

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 
+#include "common/graphics.h"
 #include "platform/platform.h"
 #include "platform/surface/builtin_blocks.h"
 #include "platform/surface/surface_state.h"
-#include "shell/startup.h"
 #include "support/recording_machine.h"
 
 namespace {

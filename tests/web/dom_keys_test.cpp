@@ -8,18 +8,18 @@
 namespace {
 
 using platform::DomKeyMeaning;
-using platform::DomModifiers;
+using platform::KeyModifiers;
 
-constexpr DomModifiers None{};
-constexpr DomModifiers Shift{true, false, false};
-constexpr DomModifiers Ctrl{false, true, false};
-constexpr DomModifiers Alt{false, false, true};
+constexpr KeyModifiers None{};
+constexpr KeyModifiers Shift{.shift = true};
+constexpr KeyModifiers Ctrl{.ctrl = true};
+constexpr KeyModifiers Alt{.alt = true};
 
 TEST(DomKeys, KeysBecomeTheirDosKeystrokes) {
   struct Case {
     const char* code;
     const char* key;
-    DomModifiers mods;
+    KeyModifiers mods;
     int ch, scan;
   };
   const Case cases[] = {
@@ -62,7 +62,7 @@ TEST(DomKeys, ModifiersAndKeysThePcHasNotAreLeftToThePage) {
   struct Case {
     const char* code;
     const char* key;
-    DomModifiers mods;
+    KeyModifiers mods;
   };
   const Case cases[] = {
       {"ShiftLeft", "Shift", Shift}, {"ControlLeft", "Control", Ctrl}, {"AltLeft", "Alt", Alt},
@@ -74,7 +74,7 @@ TEST(DomKeys, ModifiersAndKeysThePcHasNotAreLeftToThePage) {
 }
 
 TEST(DomKeys, F11IsThePagesAndCtrlPauseIsTheBreak) {
-  for (DomModifiers mods : {None, Shift, Ctrl, Alt})
+  for (KeyModifiers mods : {None, Shift, Ctrl, Alt})
     EXPECT_EQ(platform::MeaningOfDomKey("F11", "F11", mods).kind, DomKeyMeaning::ToggleFullScreen);
   EXPECT_EQ(platform::MeaningOfDomKey("Pause", "Cancel", Ctrl).kind, DomKeyMeaning::Break);
   EXPECT_EQ(platform::MeaningOfDomKey("Pause", "Pause", None).kind, DomKeyMeaning::None);

@@ -47,6 +47,33 @@ TEST(KeyMeaning, KeysBecomeTheirDosKeystrokes) {
   }
 }
 
+TEST(KeyMeaning, WithSeveralModifiersAltCountsFirstThenCtrlThenShift) {
+  // A modifier the key has no keystroke for is passed over: Shift+Home is Home.
+  struct Case {
+    SDL_Keycode sym;
+    Uint16 mod;
+    int ch, scan;
+  };
+  const Case cases[] = {
+      {SDLK_a, KMOD_LCTRL | KMOD_LALT, 0, 30},  {SDLK_a, KMOD_LCTRL | KMOD_LSHIFT, 1, 30},
+      {SDLK_F1, KMOD_LCTRL | KMOD_LSHIFT, 0, 94}, {SDLK_F1, KMOD_LALT | KMOD_LSHIFT, 0, 104},
+      {SDLK_F12, KMOD_LALT | KMOD_LCTRL, 0, 140}, {SDLK_F12, KMOD_LSHIFT, 0, 136},
+      {SDLK_HOME, KMOD_LSHIFT, 0, 71},            {SDLK_DELETE, KMOD_LALT, 0, 83},
+      {SDLK_RETURN, KMOD_LALT, 13, 28},           {SDLK_ESCAPE, KMOD_LCTRL, 27, 1},
+      {SDLK_1, KMOD_LALT | KMOD_LCTRL, 0, 120},   {SDLK_KP_7, KMOD_LCTRL, 0, 71},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + " mod " + std::to_string(c.mod));
+    KeyDownMeaning m = platform::MeaningOfKeyDown(c.sym, c.mod);
+    ASSERT_EQ(m.kind, KeyDownMeaning::Key);
+    EXPECT_EQ(m.key.ch, c.ch);
+    EXPECT_EQ(m.key.scan, c.scan);
+  }
+  // Ctrl with a digit and Shift with a letter have no keystroke of their own: they come as text.
+  EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_1, KMOD_LCTRL).kind, KeyDownMeaning::None);
+  EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_MINUS, KMOD_LSHIFT).kind, KeyDownMeaning::None);
+}
+
 TEST(KeyMeaning, PrintableKeysAndModifiersAloneArriveAsTextOrNotAtAll) {
   // Printable keys come as text (layout and Shift respected); the keypad with NumLock too.
   for (SDL_Keycode sym : {SDLK_a, SDLK_EQUALS, SDLK_SPACE, SDLK_1, SDLK_LSHIFT, SDLK_LCTRL, SDLK_LALT, SDLK_CAPSLOCK})

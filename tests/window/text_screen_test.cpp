@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "common/graphics.h"
 #include "platform/backends/sdl/sdl_machine.h"
 #include "platform/platform.h"
 #include "platform/surface/screen.h"
-#include "shell/startup.h"
 #include "x_session.h"
 
 namespace {

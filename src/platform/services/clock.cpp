@@ -11,16 +11,16 @@ constexpr uint64_t CatchUpSlack = 2;
 
 }  // namespace
 
-uint64_t ProgramTime() { return programTime; }
+uint64_t ProgramTimeMs() { return programTime; }
 
-uint64_t StampNow() {
-  uint64_t wall = TheMachine().WallClock();
+uint64_t StampNowMs() {
+  uint64_t wall = TheMachine().WallClockMs();
   if (wall > programTime + CatchUpSlack) programTime = wall;
   return programTime;
 }
 
 void CatchUpAfterWait() {
-  uint64_t wall = TheMachine().WallClock();
+  uint64_t wall = TheMachine().WallClockMs();
   if (wall > programTime) programTime = wall;
 }
 
@@ -28,6 +28,6 @@ void CatchUpAfterWait() {
 
 void Delay(unsigned ms) {
   if (ms == 0) return;
-  platform::programTime = platform::StampNow() + ms;
-  platform::TheMachine().SleepUntil(platform::programTime);
+  platform::programTime = platform::StampNowMs() + ms;
+  platform::TheMachine().SleepUntilMs(platform::programTime);
 }

@@ -8,9 +8,9 @@ void Delay(unsigned ms);
 
 namespace platform {
 // Program time now, caught up to the wall clock when it has fallen behind.
-uint64_t StampNow();
+uint64_t StampNowMs();
 // Program time without catching up.
-uint64_t ProgramTime();
+uint64_t ProgramTimeMs();
 // After a wait for a key, program time is the machine's clock: the time waited has passed.
 void CatchUpAfterWait();
 }  // namespace platform

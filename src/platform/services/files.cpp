@@ -99,5 +99,5 @@ void BlockRead(ByteFile& file, void* buffer, std::size_t count, platform::Source
 void CloseFile(ByteFile& file, platform::SourcePlace where) {
   int fd = file.fd;
   file.fd = -1;
-  if (fd < 0 || close(fd) != 0) platform::RunError(fd < 0 ? 103 : platform::RuntimeErrorForErrno(errno), where);
+  if (fd < 0 || close(fd) != 0) platform::RunError(fd < 0 ? platform::FileNotOpen : platform::RuntimeErrorForErrno(errno), where);
 }

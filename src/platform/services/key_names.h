@@ -1,23 +1,20 @@
 // The PC keyboard's keystrokes by name: what BIOS reports for a key ("Esc", "F3", "Shift+F5",
-// "Alt+X", "Ctrl+A", "PgDn", ...). Both machines use it: the headless key script by name, the
-// window by the key pressed.
+// "Alt+X", "Ctrl+A", "PgDn", ...), as the headless key script writes them.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "platform/services/keyboard.h"
+#include "platform/input.h"
+#include "platform/pc_keys.h"
 
 namespace platform {
 
-// The keystroke a key name stands for, if it names one.
+// The keystroke a key name stands for, if it names one: a key of the PC key table, with at
+// most one of "Shift+", "Ctrl+" and "Alt+" before it where the key has a keystroke that way.
 std::optional<Keystroke> NamedKey(const std::string& name);
 
 // A whole decimal number from low to high, if the text is one.
 std::optional<int> NumberWithin(const std::string& text, int low, int high);
-
-// The scan code of a printable key of a US keyboard (0 for none), to complete a keystroke.
-uint8_t ScanOfCharacter(char ch);
 
 }  // namespace platform

@@ -25,6 +25,8 @@ bool PostKeystroke(Keystroke key) {
 
 void PostBreak() { breakPending = true; }
 
+void PostWindowClose() { Halt(0); }
+
 void CheckBreak() {
   if (!breakPending) return;
   breakPending = false;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/input.h"
+
 // True while a keystroke (or a break) waits; never waits, never consumes.
 bool KeyPressed();
 // Waits for a keystroke, consumes it and returns its character.
@@ -13,15 +15,6 @@ namespace platform {
 
 constexpr int KeyQueueCapacity = 15;
 
-struct Keystroke {
-  uint8_t ch;    // the character, or 0 for an extended key
-  uint8_t scan;  // the scan code; what ReadKey returns second for an extended key
-};
-
-// A backend hands over a typed keystroke; false when the queue was full and it was dropped.
-bool PostKeystroke(Keystroke key);
-// A backend hands over Ctrl-Break.
-void PostBreak();
 // Blocks until a keystroke is pending, without consuming it.
 void WaitUntilKeyPressed();
 // Ends the run with Ctrl-Break's exit if a break is pending.

@@ -53,14 +53,14 @@ void PrinterOpen(platform::SourcePlace where) {
 }
 
 void PrinterWrite(std::string_view text, platform::SourcePlace where) {
-  if (!platform::device) platform::RunError(103, where);  // file not open
+  if (!platform::device) platform::RunError(platform::FileNotOpen, where);
   platform::Check(platform::device->Write(text), where);
 }
 
 void PrinterWriteLn(platform::SourcePlace where) { PrinterWrite("\r\n", where); }
 
 void PrinterClose(platform::SourcePlace where) {
-  if (!platform::device) platform::RunError(103, where);
+  if (!platform::device) platform::RunError(platform::FileNotOpen, where);
   int error = platform::device->Close();
   platform::device.reset();
   platform::Check(error, where);

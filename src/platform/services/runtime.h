@@ -23,6 +23,7 @@ enum RuntimeError : int {
   FileAccessDenied = 5,
   DiskReadError = 100,
   DiskWriteError = 101,
+  FileNotOpen = 103,
   DivisionByZero = 200,
   StackOverflow = 202,
   HeapOverflow = 203,

@@ -13,11 +13,11 @@ unsigned SpeakerPitch() { return pitch; }
 void Sound(unsigned hz) {
   if (hz <= 18 || hz == platform::pitch) return;
   platform::pitch = hz;
-  platform::TheMachine().SpeakerChanged(platform::StampNow(), hz);
+  platform::TheMachine().SpeakerChanged(platform::StampNowMs(), hz);
 }
 
 void NoSound() {
   if (platform::pitch == 0) return;
   platform::pitch = 0;
-  platform::TheMachine().SpeakerChanged(platform::StampNow(), 0);
+  platform::TheMachine().SpeakerChanged(platform::StampNowMs(), 0);
 }

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/backends/headless/png_writer.h"
+#include "platform/input.h"
 #include "platform/services/files.h"
 #include "platform/services/heap.h"
-#include "platform/services/keyboard.h"
 #include "platform/services/printer.h"
 
 namespace platform {
@@ -84,9 +84,9 @@ void HeadlessMachine::TakeDueTokens(uint64_t t) {
     TakeToken(lastTokenTime_ + tokens_[next_].delay);
 }
 
-void HeadlessMachine::SleepUntil(uint64_t t) {
-  TakeDueTokens(t);
-  if (t > clock_) clock_ = t;
+void HeadlessMachine::SleepUntilMs(uint64_t programMs) {
+  TakeDueTokens(programMs);
+  if (programMs > clock_) clock_ = programMs;
 }
 
 void HeadlessMachine::WaitForInput() {
@@ -104,8 +104,8 @@ void HeadlessMachine::WaitForInput() {
   }
 }
 
-void HeadlessMachine::SpeakerChanged(uint64_t t, unsigned hz) {
-  Trace(t, hz == 0 ? std::string("nosound") : "sound " + std::to_string(hz));
+void HeadlessMachine::SpeakerChanged(uint64_t programMs, unsigned frequencyHz) {
+  Trace(programMs, frequencyHz == 0 ? std::string("nosound") : "sound " + std::to_string(frequencyHz));
 }
 
 void HeadlessMachine::DisplaySwitched(DisplayMode mode) {

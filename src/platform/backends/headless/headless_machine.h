@@ -26,11 +26,11 @@ class HeadlessMachine final : public Machine {
   ~HeadlessMachine() override;
 
   bool HasDisplay() override { return hasDisplay_; }
-  uint64_t WallClock() override { return clock_; }
-  void SleepUntil(uint64_t t) override;
+  uint64_t WallClockMs() override { return clock_; }
+  void SleepUntilMs(uint64_t programMs) override;
   void WaitForInput() override;
   void PollInput() override { TakeDueTokens(clock_); }
-  void SpeakerChanged(uint64_t t, unsigned hz) override;
+  void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override;
   void ScreenChanged() override {}
   void DisplaySwitched(DisplayMode mode) override;
   void ConsoleWrote(std::string_view text, bool lineEnd) override;

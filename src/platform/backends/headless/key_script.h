@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/services/key_names.h"
-#include "platform/services/keyboard.h"
 
 namespace platform {
 

@@ -1,75 +1,55 @@
 #include "platform/backends/sdl/sdl_keys.h"
 
-#include <string>
-
-#include "platform/services/key_names.h"
-
 namespace platform {
 namespace {
 
-// The name of a key without a character, as the key table knows it.
-const char* ExtendedKeyName(SDL_Keycode sym) {
-  switch (sym) {
-    case SDLK_HOME: case SDLK_KP_7: return "Home";
-    case SDLK_UP: case SDLK_KP_8: return "Up";
-    case SDLK_PAGEUP: case SDLK_KP_9: return "PgUp";
-    case SDLK_LEFT: case SDLK_KP_4: return "Left";
-    case SDLK_RIGHT: case SDLK_KP_6: return "Right";
-    case SDLK_END: case SDLK_KP_1: return "End";
-    case SDLK_DOWN: case SDLK_KP_2: return "Down";
-    case SDLK_PAGEDOWN: case SDLK_KP_3: return "PgDn";
-    case SDLK_INSERT: case SDLK_KP_0: return "Ins";
-    case SDLK_DELETE: case SDLK_KP_PERIOD: return "Del";
-    default: return nullptr;
-  }
-}
+struct SdlKey {
+  SDL_Keycode sym;
+  const PcKey& key;
+};
 
-// F1 ... F12 as 1 ... 12, else 0.
-int FunctionKeyNumber(SDL_Keycode sym) {
-  if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<int>(sym - SDLK_F1) + 1;
-  return 0;
-}
+// Keys of their own whatever the state of NumLock.
+const SdlKey NamedKeys[] = {
+    {SDLK_ESCAPE, PcKeyNamed("Esc")},    {SDLK_RETURN, PcKeyNamed("Enter")}, {SDLK_KP_ENTER, PcKeyNamed("Enter")},
+    {SDLK_BACKSPACE, PcKeyNamed("Backspace")}, {SDLK_TAB, PcKeyNamed("Tab")},
+    {SDLK_HOME, PcKeyNamed("Home")},     {SDLK_UP, PcKeyNamed("Up")},        {SDLK_PAGEUP, PcKeyNamed("PgUp")},
+    {SDLK_LEFT, PcKeyNamed("Left")},     {SDLK_RIGHT, PcKeyNamed("Right")},  {SDLK_END, PcKeyNamed("End")},
+    {SDLK_DOWN, PcKeyNamed("Down")},     {SDLK_PAGEDOWN, PcKeyNamed("PgDn")}, {SDLK_INSERT, PcKeyNamed("Ins")},
+    {SDLK_DELETE, PcKeyNamed("Del")},    {SDLK_MINUS, PcKeyNamed("-")},      {SDLK_EQUALS, PcKeyNamed("=")},
+};
 
-KeyDownMeaning Named(const std::string& name) {
-  if (auto key = NamedKey(name)) return {KeyDownMeaning::Key, *key};
-  return {};
+// The keypad's digits and point when NumLock is off; with it on they are typed as text.
+const SdlKey KeypadKeys[] = {
+    {SDLK_KP_7, PcKeyNamed("Home")}, {SDLK_KP_8, PcKeyNamed("Up")},   {SDLK_KP_9, PcKeyNamed("PgUp")},
+    {SDLK_KP_4, PcKeyNamed("Left")}, {SDLK_KP_6, PcKeyNamed("Right")}, {SDLK_KP_1, PcKeyNamed("End")},
+    {SDLK_KP_2, PcKeyNamed("Down")}, {SDLK_KP_3, PcKeyNamed("PgDn")}, {SDLK_KP_0, PcKeyNamed("Ins")},
+    {SDLK_KP_PERIOD, PcKeyNamed("Del")},
+};
+
+// The PC key an SDL key is, if it is one the table knows.
+const PcKey* PcKeyOf(SDL_Keycode sym, bool numLock) {
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return &FunctionKey(static_cast<int>(sym - SDLK_F1) + 1);
+  if (sym >= SDLK_a && sym <= SDLK_z) return &LetterKey(static_cast<char>('A' + (sym - SDLK_a)));
+  if (sym >= SDLK_0 && sym <= SDLK_9) return &DigitRowKey(static_cast<char>(sym));
+  for (const SdlKey& k : NamedKeys)
+    if (k.sym == sym) return &k.key;
+  if (!numLock)
+    for (const SdlKey& k : KeypadKeys)
+      if (k.sym == sym) return &k.key;
+  return nullptr;
 }
 
 }  // namespace
 
 KeyDownMeaning MeaningOfKeyDown(SDL_Keycode sym, Uint16 mod) {
-  const bool alt = (mod & KMOD_ALT) != 0;
-  const bool ctrl = (mod & KMOD_CTRL) != 0;
-  const bool shift = (mod & KMOD_SHIFT) != 0;
-  // With NumLock on, the keypad's digits and point are typed as text.
-  const bool keypadTypes = (mod & KMOD_NUM) != 0 && sym >= SDLK_KP_1 && sym <= SDLK_KP_PERIOD;
+  const KeyModifiers held{.shift = (mod & KMOD_SHIFT) != 0, .ctrl = (mod & KMOD_CTRL) != 0, .alt = (mod & KMOD_ALT) != 0};
 
-  if (sym == SDLK_PAUSE && ctrl) return {KeyDownMeaning::Break, {}};
+  if (sym == SDLK_PAUSE && held.ctrl) return {KeyDownMeaning::Break, {}};
   if (sym == SDLK_F11) return {KeyDownMeaning::ToggleFullScreen, {}};
 
-  if (int n = FunctionKeyNumber(sym)) {
-    const char* prefix = alt ? "Alt+" : ctrl ? "Ctrl+" : shift ? "Shift+" : "";
-    return Named(std::string(prefix) + "F" + std::to_string(n));
-  }
-  if (const char* name = ExtendedKeyName(sym); name != nullptr && !keypadTypes) return Named(name);
-
-  switch (sym) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return Named("Enter");
-    case SDLK_ESCAPE: return Named("Esc");
-    case SDLK_BACKSPACE: return Named("Backspace");
-    case SDLK_TAB: return Named("Tab");
-    default: break;
-  }
-
-  // Alt and Ctrl with a letter or digit key (by its place on the keyboard, as BIOS reports it).
-  if (alt || ctrl) {
-    if (sym >= SDLK_a && sym <= SDLK_z) {
-      char letter = static_cast<char>('A' + (sym - SDLK_a));
-      return Named(std::string(alt ? "Alt+" : "Ctrl+") + letter);
-    }
-    if (alt && ((sym >= SDLK_0 && sym <= SDLK_9) || sym == SDLK_MINUS || sym == SDLK_EQUALS))
-      return Named(std::string("Alt+") + static_cast<char>(sym));
-  }
+  const PcKey* key = PcKeyOf(sym, (mod & KMOD_NUM) != 0);
+  if (key == nullptr) return {};
+  if (auto stroke = KeystrokeOf(*key, held)) return {KeyDownMeaning::Key, *stroke};
   return {};
 }
 

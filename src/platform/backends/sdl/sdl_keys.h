@@ -1,5 +1,6 @@
 // Keys of the real keyboard as the PC's BIOS reports them: SDL key and text events become DOS
-// keystrokes (a character, or 0 and a scan code).
+// keystrokes (a character, or 0 and a scan code). A key pressed is found in the PC key table,
+// which says what it reports with the modifiers held.
 #pragma once
 
 #include <SDL.h>
@@ -7,7 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/services/keyboard.h"
+#include "platform/input.h"
+#include "platform/pc_keys.h"
 
 namespace platform {
 
@@ -31,8 +33,6 @@ template <typename Post>
 void ForEachTypedKeystroke(std::string_view text, Post post);
 
 }  // namespace platform
-
-#include "platform/services/key_names.h"
 
 template <typename Post>
 void platform::ForEachTypedKeystroke(std::string_view text, Post post) {

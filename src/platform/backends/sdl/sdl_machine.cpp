@@ -13,8 +13,8 @@
 #include "platform/backends/sdl/sdl_display.h"
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_speaker.h"
+#include "platform/input.h"
 #include "platform/services/clock.h"
-#include "platform/services/keyboard.h"
 #include "platform/services/runtime.h"
 
 namespace platform {
@@ -23,7 +23,7 @@ namespace {
 // A change to the screen is shown at the latest this long after the frame before it.
 constexpr uint64_t FrameMs = 16;
 // How much of a wake-up later than asked the clock forgives: the time is not the program's
-// own work, so the next delay makes up for it instead (see WallClock).
+// own work, so the next delay makes up for it instead (see WallClockMs).
 constexpr int64_t MostForgivenUs = 20000;
 
 class SdlMachineImpl final : public SdlMachine {
@@ -50,10 +50,10 @@ class SdlMachineImpl final : public SdlMachine {
   // Milliseconds since the run began, less the time the last delay overslept (the system woke
   // the program late). Program time catches up with this clock only for time spent working,
   // so a late wake-up does not lengthen a note: the next delay ends at its own time instead.
-  uint64_t WallClock() override { return static_cast<uint64_t>((RealMicros() - forgivenUs_) / 1000); }
+  uint64_t WallClockMs() override { return static_cast<uint64_t>((RealMicros() - forgivenUs_) / 1000); }
 
-  void SleepUntil(uint64_t t) override {
-    const int64_t until = static_cast<int64_t>(t) * 1000;
+  void SleepUntilMs(uint64_t programMs) override {
+    const int64_t until = static_cast<int64_t>(programMs) * 1000;
     for (;;) {
       if (dirty_) PresentNow();
       const int64_t now = RealMicros();
@@ -86,7 +86,7 @@ class SdlMachineImpl final : public SdlMachine {
     if (dirty_ && RealMs() >= lastPresent_ + FrameMs) PresentNow();
   }
 
-  void SpeakerChanged(uint64_t t, unsigned hz) override { speaker_.Changed(t, hz); }
+  void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override { speaker_.Changed(programMs, frequencyHz); }
 
   void ScreenChanged() override {
     dirty_ = true;
@@ -105,7 +105,7 @@ class SdlMachineImpl final : public SdlMachine {
     if (ended_) return;
     ended_ = true;
     StopTurningTerminationSignals();
-    speaker_.Close(StampNow());
+    speaker_.Close(StampNowMs());
     display_.Close();
     SDL_Quit();
   }
@@ -140,7 +140,7 @@ class SdlMachineImpl final : public SdlMachine {
       SDL_EventState(type, SDL_IGNORE);
     SDL_StartTextInput();
     const char* reason = nullptr;
-    if (!speaker_.Open(WallClock(), reason))
+    if (!speaker_.Open(WallClockMs(), reason))
       std::fprintf(stderr, "abc-corner: no audio output (%s): running silent\n", reason);
     dirty_ = true;
   }
@@ -156,8 +156,7 @@ class SdlMachineImpl final : public SdlMachine {
     if (ended_) return;
     switch (event.type) {
       case SDL_QUIT:
-        // Closing the window is the quick exit.
-        Halt(0);
+        PostWindowClose();
       case SDL_KEYDOWN: {
         const KeyDownMeaning meaning = MeaningOfKeyDown(event.key.keysym.sym, event.key.keysym.mod);
         // A key that means something of its own is not typed as text as well (Alt+X, Ctrl+A).

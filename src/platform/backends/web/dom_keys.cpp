@@ -1,33 +1,31 @@
 #include "platform/backends/web/dom_keys.h"
 
-#include <string>
-
-#include "platform/services/key_names.h"
-
 namespace platform {
 namespace {
 
-struct NamedCode {
+struct DomKey {
   std::string_view code;
-  std::string_view name;  // as the key table knows it
+  const PcKey& key;
 };
 
-// Keys without a character, by their place; the keypad's own only while NumLock is off (then
-// their `key` is a name, not a digit).
-constexpr NamedCode ExtendedKeys[] = {
-    {"Home", "Home"},         {"ArrowUp", "Up"},       {"PageUp", "PgUp"},     {"ArrowLeft", "Left"},
-    {"ArrowRight", "Right"},  {"End", "End"},          {"ArrowDown", "Down"},  {"PageDown", "PgDn"},
-    {"Insert", "Ins"},        {"Delete", "Del"},       {"Numpad7", "Home"},    {"Numpad8", "Up"},
-    {"Numpad9", "PgUp"},      {"Numpad4", "Left"},     {"Numpad6", "Right"},   {"Numpad1", "End"},
-    {"Numpad2", "Down"},      {"Numpad3", "PgDn"},     {"Numpad0", "Ins"},     {"NumpadDecimal", "Del"},
-    {"Enter", "Enter"},       {"NumpadEnter", "Enter"}, {"Escape", "Esc"},     {"Backspace", "Backspace"},
-    {"Tab", "Tab"},
+// Keys of their own whatever the state of NumLock.
+const DomKey NamedKeys[] = {
+    {"Escape", PcKeyNamed("Esc")},      {"Enter", PcKeyNamed("Enter")},     {"NumpadEnter", PcKeyNamed("Enter")},
+    {"Backspace", PcKeyNamed("Backspace")}, {"Tab", PcKeyNamed("Tab")},
+    {"Home", PcKeyNamed("Home")},       {"ArrowUp", PcKeyNamed("Up")},      {"PageUp", PcKeyNamed("PgUp")},
+    {"ArrowLeft", PcKeyNamed("Left")},  {"ArrowRight", PcKeyNamed("Right")}, {"End", PcKeyNamed("End")},
+    {"ArrowDown", PcKeyNamed("Down")},  {"PageDown", PcKeyNamed("PgDn")},   {"Insert", PcKeyNamed("Ins")},
+    {"Delete", PcKeyNamed("Del")},      {"Minus", PcKeyNamed("-")},         {"Equal", PcKeyNamed("=")},
 };
 
-DomKeyMeaning Named(const std::string& name) {
-  if (auto key = NamedKey(name)) return {DomKeyMeaning::Key, *key};
-  return {};
-}
+// The keypad's digits and point when NumLock is off (their `key` then names the key instead of
+// typing a digit).
+const DomKey KeypadKeys[] = {
+    {"Numpad7", PcKeyNamed("Home")}, {"Numpad8", PcKeyNamed("Up")},    {"Numpad9", PcKeyNamed("PgUp")},
+    {"Numpad4", PcKeyNamed("Left")}, {"Numpad6", PcKeyNamed("Right")}, {"Numpad1", PcKeyNamed("End")},
+    {"Numpad2", PcKeyNamed("Down")}, {"Numpad3", PcKeyNamed("PgDn")}, {"Numpad0", PcKeyNamed("Ins")},
+    {"NumpadDecimal", PcKeyNamed("Del")},
+};
 
 // The character a key types, if it is one printable ASCII character.
 bool TypedCharacter(std::string_view key, char& ch) {
@@ -38,36 +36,36 @@ bool TypedCharacter(std::string_view key, char& ch) {
   return true;
 }
 
+// The PC key at a DOM key's place, if it is one the table knows.
+const PcKey* PcKeyOf(std::string_view code, bool keypadTypes) {
+  if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
+    const int n = code.size() == 2 ? code[1] - '0' : (code[1] - '0') * 10 + (code[2] - '0');
+    if (n >= 1 && n <= 12 && code[1] != '0') return &FunctionKey(n);
+    return nullptr;
+  }
+  if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') return &LetterKey(code[3]);
+  if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9') return &DigitRowKey(code[5]);
+  for (const DomKey& k : NamedKeys)
+    if (k.code == code) return &k.key;
+  if (!keypadTypes)
+    for (const DomKey& k : KeypadKeys)
+      if (k.code == code) return &k.key;
+  return nullptr;
+}
+
 }  // namespace
 
-DomKeyMeaning MeaningOfDomKey(std::string_view code, std::string_view key, DomModifiers mods) {
-  if (code == "Pause" && mods.ctrl) return {DomKeyMeaning::Break, {}};
+DomKeyMeaning MeaningOfDomKey(std::string_view code, std::string_view key, KeyModifiers held) {
+  if (code == "Pause" && held.ctrl) return {DomKeyMeaning::Break, {}};
   if (code == "F11") return {DomKeyMeaning::ToggleFullScreen, {}};
-
-  if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F' && code[1] >= '1' && code[1] <= '9') {
-    const char* prefix = mods.alt ? "Alt+" : mods.ctrl ? "Ctrl+" : mods.shift ? "Shift+" : "";
-    return Named(std::string(prefix) + std::string(code));
-  }
 
   char typed = 0;
   const bool typesCharacter = TypedCharacter(key, typed);
-  // Alt and Ctrl with a letter or digit key (by its place on the keyboard, as BIOS reports it).
-  if (mods.alt || mods.ctrl) {
-    if (code.size() == 4 && code.substr(0, 3) == "Key")
-      return Named(std::string(mods.alt ? "Alt+" : "Ctrl+") + code[3]);
-    if (mods.alt && code.size() == 6 && code.substr(0, 5) == "Digit") return Named(std::string("Alt+") + code[5]);
-    if (mods.alt && code == "Minus") return Named("Alt+-");
-    if (mods.alt && code == "Equal") return Named("Alt+=");
+  if (const PcKey* pcKey = PcKeyOf(code, typesCharacter)) {
+    if (auto stroke = KeystrokeOf(*pcKey, held)) return {DomKeyMeaning::Key, *stroke};
   }
-
-  for (const NamedCode& named : ExtendedKeys) {
-    if (code != named.code) continue;
-    // With NumLock on, the keypad types its digits and point.
-    if (code.substr(0, 6) == "Numpad" && typesCharacter) break;
-    return Named(std::string(named.name));
-  }
-
-  if (typesCharacter && !mods.ctrl && !mods.alt) {
+  // A printable key without Ctrl or Alt types its character, as the layout and Shift make it.
+  if (typesCharacter && !held.ctrl && !held.alt) {
     const auto c = static_cast<uint8_t>(typed);
     return {DomKeyMeaning::Key, Keystroke{c, ScanOfCharacter(typed)}};
   }

@@ -1,19 +1,14 @@
 // Keys of the browser's keyboard as the PC's BIOS reports them: a DOM keydown (its `code`, the
 // key's place on the keyboard, and its `key`, what it types with the layout and Shift) becomes a
-// DOS keystroke (a character, or 0 and a scan code).
+// DOS keystroke (a character, or 0 and a scan code), through the platform's table of PC keys.
 #pragma once
 
 #include <string_view>
 
-#include "platform/services/keyboard.h"
+#include "platform/input.h"
+#include "platform/pc_keys.h"
 
 namespace platform {
-
-struct DomModifiers {
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
-};
 
 // What a key press is to the program.
 struct DomKeyMeaning {
@@ -27,6 +22,6 @@ struct DomKeyMeaning {
 };
 
 // A key going down (or repeating) with the modifiers held.
-DomKeyMeaning MeaningOfDomKey(std::string_view code, std::string_view key, DomModifiers mods);
+DomKeyMeaning MeaningOfDomKey(std::string_view code, std::string_view key, KeyModifiers held);
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 #include "platform/backends/web/web_page.h"
 #include "platform/backends/web/web_speaker.h"
 #include "platform/services/clock.h"
-#include "platform/services/keyboard.h"
+#include "platform/input.h"
 #include "platform/surface/text_cursor.h"
 
 namespace platform {
@@ -37,11 +37,11 @@ class WebMachine final : public Machine {
 
   // Milliseconds since the run began, less the time the last delay overslept (the page woke
   // the program late), as on the window.
-  uint64_t WallClock() override { return static_cast<uint64_t>(RealMs() - forgivenMs_); }
+  uint64_t WallClockMs() override { return static_cast<uint64_t>(RealMs() - forgivenMs_); }
 
-  void SleepUntil(uint64_t t) override {
+  void SleepUntilMs(uint64_t programMs) override {
     if (dirty_) PresentNow();
-    const double until = static_cast<double>(t);
+    const double until = static_cast<double>(programMs);
     for (;;) {
       const double now = RealMs();
       if (now >= until) {
@@ -55,7 +55,7 @@ class WebMachine final : public Machine {
 
   void WaitForInput() override {
     if (dirty_) PresentNow();
-    Trace(ProgramTime(), "wait");
+    Trace(ProgramTimeMs(), "wait");
     abc_page_wait_for_input();
     forgivenMs_ = 0;  // after a wait for a key, program time catches up with the clock
   }
@@ -65,9 +65,9 @@ class WebMachine final : public Machine {
     if (dirty_ && RealMs() >= lastPresentMs_ + FrameMs) PresentNow();
   }
 
-  void SpeakerChanged(uint64_t t, unsigned hz) override {
-    speaker_.Changed(t, hz);
-    Trace(t, hz == 0 ? std::string("nosound") : "sound " + std::to_string(hz));
+  void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override {
+    speaker_.Changed(programMs, frequencyHz);
+    Trace(programMs, frequencyHz == 0 ? std::string("nosound") : "sound " + std::to_string(frequencyHz));
   }
 
   void ScreenChanged() override {
@@ -82,30 +82,30 @@ class WebMachine final : public Machine {
 
   void DisplaySwitched(DisplayMode mode) override {
     dirty_ = true;
-    Trace(ProgramTime(), mode == DisplayMode::Text ? "mode text" : "mode graphics");
+    Trace(ProgramTimeMs(), mode == DisplayMode::Text ? "mode text" : "mode graphics");
   }
 
   void ConsoleWrote(std::string_view text, bool lineEnd) override {
-    Trace(ProgramTime(), lineEnd ? std::string("console \"\"") : "console \"" + std::string(text) + "\"");
+    Trace(ProgramTimeMs(), lineEnd ? std::string("console \"\"") : "console \"" + std::string(text) + "\"");
   }
 
   void Ending(int status) override {
     if (ended_) return;
     ended_ = true;
     PresentNow();
-    speaker_.Changed(StampNow(), 0);
-    Trace(ProgramTime(), "exit " + std::to_string(status));
+    speaker_.Changed(StampNowMs(), 0);
+    Trace(ProgramTimeMs(), "exit " + std::to_string(status));
     abc_page_ended(status);
   }
 
   // A key went down on the page; what it was to the program.
-  DomKeyMeaning KeyDown(std::string_view code, std::string_view key, DomModifiers mods) {
-    const DomKeyMeaning meaning = MeaningOfDomKey(code, key, mods);
+  DomKeyMeaning KeyDown(std::string_view code, std::string_view key, KeyModifiers held) {
+    const DomKeyMeaning meaning = MeaningOfDomKey(code, key, held);
     if (ended_) return meaning;
     if (meaning.kind == DomKeyMeaning::Key && PostKeystroke(meaning.key)) {
       std::string codes = "key " + std::to_string(meaning.key.ch);
       if (meaning.key.ch == 0) codes += " " + std::to_string(meaning.key.scan);
-      Trace(ProgramTime(), codes);
+      Trace(ProgramTimeMs(), codes);
     }
     if (meaning.kind == DomKeyMeaning::Break) PostBreak();
     return meaning;
@@ -121,7 +121,7 @@ class WebMachine final : public Machine {
 
   float* AudioSamples(int count) {
     audio_.resize(static_cast<std::size_t>(count));
-    speaker_.Render(WallClock(), audio_);
+    speaker_.Render(WallClockMs(), audio_);
     return audio_.data();
   }
 
@@ -176,7 +176,7 @@ EMSCRIPTEN_KEEPALIVE int abc_web_key_down(const char* code, const char* key, int
   using platform::DomKeyMeaning;
   if (platform::theWebMachine == nullptr) return 0;
   const DomKeyMeaning meaning =
-      platform::theWebMachine->KeyDown(code, key, platform::DomModifiers{shift != 0, ctrl != 0, alt != 0});
+      platform::theWebMachine->KeyDown(code, key, platform::KeyModifiers{.shift = shift != 0, .ctrl = ctrl != 0, .alt = alt != 0});
   switch (meaning.kind) {
     case DomKeyMeaning::None: return 0;
     case DomKeyMeaning::ToggleFullScreen: return 2;
