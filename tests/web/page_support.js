@@ -32,7 +32,8 @@ function serveFolder(folder) {
 function chromiumArgs(profile) {
   const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
-                '--autoplay-policy=no-user-gesture-required', '--window-size=800,600'];
+                '--window-size=800,600'];
+  args.push('--autoplay-policy=no-user-gesture-required');
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return args;
 }

@@ -306,3 +306,29 @@ test('a parent\'s own cards are kept by the browser and shown from the next star
   assert.notDeepEqual(colourAt(358 - 40, 34), [255, 255, 85], 'no wider');
   assert.equal(differences(shippedCardBoard, harness.shots['0003.png']).length, 0, 'the shipped cards again');
 });
+
+test('where the browser holds sound back, a note asks for a tap or key, and the first key starts the sound', async () => {
+  // This browser lets the page play at once; here it holds the sound back as browsers do by
+  // default, until the page is touched.
+  const quiet = await browser.newPage();
+  try {
+    await quiet.evaluateOnNewDocument(() => {
+      const Real = window.AudioContext;
+      window.AudioContext = function(options) {
+        const context = new Real(options);
+        context.suspend();
+        return context;
+      };
+    });
+    await quiet.goto(served.url, { waitUntil: 'domcontentloaded' });
+    await quiet.waitForFunction(() => window.abcPage && window.abcPage.audio && window.abcPage.audio.state === 'suspended' &&
+                                !document.getElementById('sound-note').hidden, { polling: 20, timeout: 10000 });
+    await quiet.keyboard.press('ShiftLeft');  // a key that is nothing to the program
+    await quiet.waitForFunction(() => window.abcPage.audio.state === 'running' &&
+                                document.getElementById('sound-note').hidden, { polling: 20, timeout: 10000 });
+  } finally {
+    await quiet.close();
+  }
+  // Where the page may play at once there is no note at all.
+  assert.equal(await page.evaluate(() => document.getElementById('sound-note').hidden), true);
+});
