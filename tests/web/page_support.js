@@ -117,8 +117,9 @@ function runHarness(program, pictures, keys) {
   const printed = path.join(scratch, 'printed');
   const run = spawnSync(program, ['--headless', '--keys', keys, '--shots', shots, '--trace', trace,
                                   '--printer', printed], { cwd: pictures, encoding: 'latin1' });
-  if (run.status !== 0) throw new Error(`the harness ended with ${run.status}: ${run.stderr}`);
   const result = {
+    status: run.status,
+    output: run.stdout,
     trace: fs.readFileSync(trace, 'latin1').split('\n').filter(line => line !== ''),
     printed: fs.existsSync(printed) ? fs.readFileSync(printed, 'latin1') : null,
     shots: {},

@@ -332,3 +332,36 @@ test('where the browser holds sound back, a note asks for a tap or key, and the 
   // Where the page may play at once there is no note at all.
   assert.equal(await page.evaluate(() => document.getElementById('sound-note').hidden), true);
 });
+
+test('a run that fails says so on the goodbye page, as the program reported it', async () => {
+  // A card cut short: the board's loading fails with the runtime error of a short read.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-short-'));
+  for (const name of fs.readdirSync(pictures)) fs.copyFileSync(path.join(pictures, name), path.join(folder, name));
+  fs.writeFileSync(path.join(folder, 'a.GRF'), Buffer.alloc(100));
+  const failed = runHarness(program, folder, 'a');
+  fs.rmSync(folder, { recursive: true, force: true });
+  assert.notEqual(failed.status, 0);
+
+  const broken = await browser.newPage();
+  try {
+    await broken.goto(served.url, { waitUntil: 'domcontentloaded' });
+    await broken.waitForFunction(() => window.abcPage, { polling: 20, timeout: 10000 });
+    // The same short card, kept as the page keeps a parent's cards.
+    await broken.evaluate(() => window.abcPage.openCards().then(db => new Promise(resolve => {
+      const transaction = db.transaction('cards', 'readwrite');
+      transaction.objectStore('cards').put(new Uint8Array(100).buffer, 'a.GRF');
+      transaction.oncomplete = () => { db.close(); resolve(); };
+    })));
+    await broken.reload({ waitUntil: 'domcontentloaded' });
+    await broken.waitForFunction(() => window.abcPage && window.abcPage.waiter, { polling: 20, timeout: 10000 });
+    await broken.keyboard.press('KeyA');
+    await broken.waitForFunction(() => window.abcPage.state.exitStatus !== null, { polling: 20, timeout: 10000 });
+    const shown = await broken.evaluate(() => ({ status: window.abcPage.state.exitStatus,
+      goodbye: !document.getElementById('goodbye').hidden,
+      report: document.getElementById('goodbye-report').textContent }));
+    assert.deepEqual(shown, { status: failed.status, goodbye: true, report: failed.output.replace(/\r?\n$/, '').replace(/\r/g, '') });
+    await broken.evaluate(() => window.abcPage.forgetCards());
+  } finally {
+    await broken.close();
+  }
+});

@@ -328,7 +328,10 @@ mergeInto(LibraryManager.library, {
     var save = document.getElementById('print-save');
     if (save.href) URL.revokeObjectURL(save.href);
     save.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
-    document.getElementById('print-bar').hidden = false;
+    var bar = document.getElementById('print-bar');
+    bar.hidden = false;
+    clearTimeout(AbcPage.printBarTimer);
+    AbcPage.printBarTimer = setTimeout(function() { bar.hidden = true; }, 30000);
     setTimeout(function() { window.print(); }, 0);
   },
 
@@ -338,6 +341,10 @@ mergeInto(LibraryManager.library, {
     AbcPage.state.exitStatus = status;
     AbcPage.showSoundNote();
     if (AbcPage.audio) setTimeout(function() { AbcPage.audio.close(); }, 500);
+    // A run that failed says how, as the program told it.
+    if (status !== 0)
+      document.getElementById('goodbye-report').textContent =
+        (Module.output || []).join('\n') || 'The program ended with status ' + status + '.';
     document.getElementById('goodbye').hidden = false;
   },
 });
