@@ -365,3 +365,60 @@ test('a run that fails says so on the goodbye page, as the program reported it',
     await broken.close();
   }
 });
+
+test('the page\'s audio output plays the chime\'s notes for exactly their program time, at the speaker\'s pitch', async () => {
+  const listening = await browser.newPage();
+  try {
+    // Everything the page's audio output is given, as it is given.
+    await listening.evaluateOnNewDocument(() => {
+      window.heard = [];
+      const create = AudioContext.prototype.createScriptProcessor;
+      AudioContext.prototype.createScriptProcessor = function(...args) {
+        const node = create.apply(this, args);
+        Object.defineProperty(node, 'onaudioprocess', { set(handler) {
+          node.addEventListener('audioprocess', event => {
+            handler(event);
+            window.heard.push(Float32Array.from(event.outputBuffer.getChannelData(0)));
+          });
+        } });
+        return node;
+      };
+    });
+    await listening.goto(served.url + '?trace', { waitUntil: 'domcontentloaded' });
+    await listening.waitForFunction(() => window.abcPage && window.abcPage.state.trace &&
+                                    window.abcPage.state.trace.some(line => / wait$/.test(line)), { polling: 20, timeout: 20000 });
+    // The output trails program time by its latency (80 ms): wait for that much more to be played.
+    await listening.waitForFunction(() => window.heard.length * 2048 > 48000 * (performance.now() / 1000 - 0.5) &&
+                                    window.heard.length * 2048 >= 48000 * 0.3, { polling: 20, timeout: 10000 });
+    await new Promise(resolve => setTimeout(resolve, 300));
+    const samples = await listening.evaluate(() => {
+      const all = new Float32Array(window.heard.reduce((n, b) => n + b.length, 0));
+      let at = 0;
+      for (const b of window.heard) { all.set(b, at); at += b.length; }
+      let text = '';
+      const bytes = new Uint8Array(all.buffer);
+      for (let i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+      return btoa(text);
+    });
+    const file = path.join(profile, 'heard.f32');
+    fs.writeFileSync(file, Buffer.from(samples, 'base64'));
+    const analysed = spawnSync(path.join(path.dirname(program), 'audio-analyze'), [file], { encoding: 'utf8' });
+    assert.equal(analysed.status, 0, analysed.stderr);
+    const tones = analysed.stdout.trim().split('\n').map(line => line.trim().split(/\s+/)).map(f => ({
+      start: Number(f[0]), samples: Number(f[1]), hz: Number(f[6]) }));
+    // The harness's chime: each note's length in program time, and its pitch.
+    const chime = speakerParts(harness.trace)[0].map(line => line.split(' '));
+    const expected = [];
+    for (let i = 0; i + 1 < chime.length; ++i)
+      if (chime[i][1] === 'sound' && Number(chime[i + 1][0].slice(1)) > Number(chime[i][0].slice(1)))
+        expected.push({ ms: Number(chime[i + 1][0].slice(1)) - Number(chime[i][0].slice(1)), hz: Number(chime[i][2]) });
+    assert.equal(tones.length, expected.length, analysed.stdout);
+    tones.forEach((tone, k) => {
+      assert.ok(Math.abs(tone.samples - expected[k].ms * 48) <= 1, `note ${k + 1}: ${tone.samples} samples`);
+      assert.ok(Math.abs(tone.hz - 1193182 / Math.floor(1193182 / expected[k].hz)) < 0.5, `note ${k + 1}: ${tone.hz} Hz`);
+      if (k > 0) assert.ok(Math.abs(tone.start - (tones[k - 1].start + tones[k - 1].samples)) <= 1, 'one note right after the other');
+    });
+  } finally {
+    await listening.close();
+  }
+});
