@@ -25,6 +25,7 @@ const SplashMs = 1000;
 let served, browser, page, cdp, profile, harness;
 const canvasAtWait = [];  // the canvas at each wait for a key, in order
 const viewChecks = [];     // the view against the screen, at two sizes of the page
+let pageKeys;
 let cards, cardAnswers, ownCardBoard, shippedCardBoard;
 let splash, pageTrace, pageState, printView, goodbyeShown, reloadedTrace;
 
@@ -115,6 +116,8 @@ before(async () => {
   await page.evaluateOnNewDocument(() => {
     window.printRequests = 0;
     window.print = () => { window.printRequests += 1; };
+    window.fullScreenRequests = 0;
+    Element.prototype.requestFullscreen = function() { window.fullScreenRequests += 1; return Promise.resolve(); };
     const watch = setInterval(() => {
       const state = window.abcPage && window.abcPage.state;
       if (!state || !state.trace) return;
@@ -149,6 +152,13 @@ before(async () => {
   await page.waitForFunction(() => document.getElementById('view').width === 1100, { polling: 20, timeout: 5000 });
   viewChecks.push(await viewAgainstScreen());
   await page.setViewport({ width: 800, height: 600 });
+  // F11 is the page's own (full screen), never the program's; a modifier alone is nothing.
+  const linesBefore = (await page.evaluate(() => window.abcPage.state.trace)).length;
+  await page.keyboard.press('F11');
+  await page.keyboard.press('ShiftLeft');
+  await page.click('#full-screen');
+  pageKeys = await page.evaluate(n => ({ lines: window.abcPage.state.trace.slice(n), fullScreen: window.fullScreenRequests }),
+                                 linesBefore);
   for (const [code] of Keys) {
     const waits = await waitsSoFar();
     await page.keyboard.press(code);
@@ -247,6 +257,10 @@ test('the page shows the screen in the largest 4:3 box of the window, each flat 
     assert.equal(check.wrong, 0, `at ${check.size}: ${check.wrong} of ${check.flat}`);
   }
   assert.deepEqual(wide.cornersBlack, [true, true], 'black beside the picture');
+});
+
+test('F11 and the Full screen button ask for full screen and reach not the program', () => {
+  assert.deepEqual(pageKeys, { lines: [], fullScreen: 2 });
 });
 
 test('the speaker plays what the harness plays: the chime, the ABC song, every part between waits', () => {
