@@ -65,8 +65,7 @@ web: build
 
 # Serves the page on this machine only, for trying it: http://127.0.0.1:$(WEB_PORT)/
 web-serve: web
-	@echo "abc-corner: http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
-	@cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	@node tools/web-serve.js $(WEB_BUILD) $(WEB_PORT)
 
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks

@@ -2,31 +2,12 @@
 // the harness's runs of the same keys, and PNG shots read back as pixels.
 'use strict';
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { spawnSync } = require('node:child_process');
 
-const Types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream' };
-
-// Serves a folder's files on 127.0.0.1 at a free port; resolves to { server, url }.
-function serveFolder(folder) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(folder, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': Types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise(resolve => server.listen(0, '127.0.0.1', () =>
-    resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
-}
+const { serveFolder } = require('../../tools/web-serve');
 
 // The options for Debian's chromium, headless, with a profile of its own.
 function chromiumArgs(profile) {
