@@ -3,13 +3,55 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-# Debian packages the project needs to build, run and test.
-PACKAGES := g++ cmake make pkg-config zlib1g-dev googletest libgtest-dev libbenchmark-dev \
-            libsdl2-dev hershey-fonts-data console-setup-linux \
-            fonts-noto-color-emoji fonts-dejavu-core libfreetype-dev libpng-dev libpixman-1-dev \
-            libcups2-dev cups cups-client \
-            xvfb xdotool libx11-dev openbox clang libclang-rt-14-dev desktop-file-utils \
-            emscripten chromium nodejs
+# Debian packages the project needs, one a line. To build and play (make build, make run):
+PACKAGES := \
+  g++ \
+  cmake \
+  make \
+  pkg-config \
+  zlib1g-dev \
+  libsdl2-dev \
+  hershey-fonts-data \
+  console-setup-linux \
+  fonts-noto-color-emoji \
+  fonts-dejavu-core \
+  libfreetype-dev \
+  libpng-dev \
+  libpixman-1-dev \
+  libcups2-dev \
+  librsvg2-bin
+
+# To make the Debian package (make deb): its dependencies are read with dpkg-shlibdeps.
+DEB_PACKAGES := \
+  dpkg-dev
+
+# To test (make test, make bench), besides the above:
+TEST_PACKAGES := \
+  googletest \
+  libgtest-dev \
+  libbenchmark-dev \
+  cups \
+  cups-client \
+  xvfb \
+  xdotool \
+  libx11-dev \
+  openbox \
+  clang \
+  libclang-rt-14-dev \
+  desktop-file-utils \
+  appstream \
+  lintian \
+  man-db \
+  $(WEB_PACKAGES) \
+  chromium \
+  $(NPM_PACKAGE)
+
+# To build the page (make web). The page tests drive chromium from Node with npm's packages;
+# npm comes with some Node.js builds, and is Debian's own package beside Debian's nodejs.
+WEB_PACKAGES := \
+  emscripten \
+  nodejs
+NPM_PACKAGE := $(if $(shell command -v npm),,npm)
 
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
@@ -20,45 +62,68 @@ WEB_PORT ?= 8640
 # Debian's emcc finds its JavaScript modules only in Debian's own Node.js folder.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps configure build run test test-sanitized test-fuzz bench clean web web-serve
+.PHONY: all deps deps-deb deps-test deps-web configure configure-tests build build-tests run deb test \
+        test-sanitized test-fuzz bench clean web web-serve
 
 all: build
 
 deps:
 	@tools/install-deps.sh $(PACKAGES)
 
+deps-deb:
+	@tools/install-deps.sh $(PACKAGES) $(DEB_PACKAGES)
+
+deps-test:
+	@tools/install-deps.sh $(PACKAGES) $(DEB_PACKAGES) $(TEST_PACKAGES)
+
+deps-web:
+	@tools/install-deps.sh $(PACKAGES) $(WEB_PACKAGES)
+
+# The tests are built too when their packages are there (see CMakeLists.txt).
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+
+configure-tests: deps-test
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DABC_BUILD_TESTS=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+build-tests: configure-tests
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# The program plays from any folder: its pictures are in build/pictures.
 run: build
 	cd $(BUILD)/pictures && ../abc-corner
 
+# The Debian package, abc-corner_VERSION_ARCH.deb, in the build folder.
+deb: deps-deb build
+	cd $(BUILD) && cpack -G DEB
+
 # The page tests need the web build; without emscripten they are skipped and say so.
-test: build
+test: build-tests
 	@if command -v emcc >/dev/null 2>&1; then $(MAKE) --no-print-directory web; fi
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-sanitized
 	@$(MAKE) --no-print-directory test-fuzz
 
 # The same tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
-test-sanitized: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DABC_SANITIZE=ON >/dev/null
+test-sanitized: deps-test
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DABC_SANITIZE=ON -DABC_BUILD_TESTS=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/leak-suppressions.txt:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
 # A short run of each fuzz target from its seed corpus, under the sanitizers.
-test-fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DABC_FUZZ=ON >/dev/null
+test-fuzz: deps-test
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DABC_FUZZ=ON \
+	  -DABC_BUILD_TESTS=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -L fuzz -j $(JOBS)
 
 # The program as a static web page in $(WEB_BUILD)/, with the fonts and pictures of the host build.
-web: build
+web: deps-web build
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DABC_HOST_BUILD=$(CURDIR)/$(BUILD) >/dev/null
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
@@ -67,7 +132,7 @@ web: build
 web-serve: web
 	@node tools/web-serve.js $(WEB_BUILD) $(WEB_PORT)
 
-bench: build
+bench: build-tests
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
 	@if command -v emcc >/dev/null 2>&1 && [ -x /usr/bin/chromium ]; then \

@@ -16,22 +16,30 @@ namespace {
 
 void Usage(std::FILE* out) {
   std::fputs(
-      "Usage: abc-corner [--window] [--printer DEST]\n"
-      "       abc-corner --headless [--keys SCRIPT] [--keys-file FILE] [--shots DIR] [--trace FILE]\n"
-      "                  [--printer DEST]\n"
+      "Usage: abc-corner [--window | --fullscreen] [--printer DEST] [--volume N]\n"
+      "                  [--child-lock]\n"
+      "       abc-corner --headless [--keys SCRIPT] [--keys-file FILE] [--shots DIR]\n"
+      "                  [--trace FILE] [other options]\n"
       "\n"
       "A picture-and-sound learning program for a young child and a parent.\n"
-      "Run it in the folder of its pictures (.GRF files).\n"
       "\n"
       "  --window          a window instead of full screen (F11 switches)\n"
-      "  --printer DEST    where the order form prints: cups (the default queue),\n"
-      "                    cups:QUEUE, or a device or file path; also ABC_CORNER_PRINTER\n"
-      "  --headless        run on the simulated machine, for tests\n"
-      "  --keys SCRIPT     keystrokes for the simulated machine\n"
-      "  --keys-file FILE  keystrokes read from a file; scripts join in the order given\n"
-      "  --shots DIR       write the screen as PNG shots into DIR\n"
-      "  --trace FILE      write speaker, keys, console and waits to FILE\n"
-      "  --help, --version\n",
+      "  --fullscreen      full screen, as without options (F11 switches)\n"
+      "  --printer DEST    the order form's printer: cups, cups:QUEUE or a path\n"
+      "  --volume N        the speaker's loudness, 0 (silent) to 100\n"
+      "  --child-lock      only Ctrl+Alt+Shift+Q leaves; the menu's exits do nothing\n"
+      "  --headless        a simulated machine with virtual time, for tests\n"
+      "  --keys SCRIPT     its keystrokes: a = <Esc> <F3> +500 (ms) <Shot> ...\n"
+      "  --keys-file FILE  more keystrokes from a file, after those before it\n"
+      "  --shots DIR       the screen as PNG files each time a key is awaited\n"
+      "  --trace FILE      the speaker, keys, console and waits, with their times\n"
+      "  --help            this text\n"
+      "  --version         the program's name and version\n"
+      "\n"
+      "Also ABC_CORNER_PRINTER, ABC_CORNER_VOLUME and ABC_CORNER_CHILD_LOCK=1.\n"
+      "Pictures (.GRF) are looked up in the working directory, then in\n"
+      "~/.local/share/abc-corner/pictures ($XDG_DATA_HOME), then among those\n"
+      "installed with the program. See abc-corner(6).\n",
       out);
 }
 
@@ -72,11 +80,13 @@ int main(int argc, char** argv) {
       platform::SetPrinterDestination(value("--printer"));
     } else if (arg == "--window") {
       sdlOptions.windowed = true;
+    } else if (arg == "--fullscreen") {
+      sdlOptions.windowed = false;
     } else if (arg == "--help") {
       Usage(stdout);
       return 0;
     } else if (arg == "--version") {
-      std::puts("abc-corner 1.0");
+      std::puts("abc-corner " ABC_CORNER_VERSION);
       return 0;
     } else {
       std::fprintf(stderr, "abc-corner: unknown argument %s\n", arg.c_str());

@@ -1,12 +1,17 @@
-// Installing like a desktop program, and starting the installed program from its menu entry.
+// Installing like a desktop program: what lands where, the checks desktops and software centres
+// make of it, its manual, and starting the installed program from its menu entry.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
+#include "install_fixture.h"
+#include "installed_files.h"
 #include "support/harness.h"
+#include "support/png_image.h"
 
 namespace fs = std::filesystem;
 
@@ -24,56 +29,171 @@ std::map<std::string, std::string> ReadDesktopEntry(const fs::path& path) {
   return keys;
 }
 
-class Installed : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    prefix = new fs::path(ScratchFolder("prefix"));
-    install = new RunResult(RunCommand({"/usr/bin/env", "cmake", "--install", ABC_BUILD_DIR, "--prefix", prefix->string()},
-                                       ABC_BUILD_DIR));
-  }
-  static fs::path* prefix;
-  static RunResult* install;
-};
-fs::path* Installed::prefix = nullptr;
-RunResult* Installed::install = nullptr;
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The lines of text that are not empty.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
 
 TEST_F(Installed, EverythingWhereADesktopLooks) {
   ASSERT_EQ(install->status, 0) << install->output << install->errors;
-  for (const char* file : {"bin/abc-corner", "share/applications/abc-corner.desktop",
-                           "share/icons/hicolor/scalable/apps/abc-corner.svg", "share/man/man6/abc-corner.6"})
-    EXPECT_TRUE(fs::is_regular_file(*prefix / file)) << file;
+  for (const std::string& file : InstalledFiles()) EXPECT_TRUE(fs::is_regular_file(*prefix / file)) << file;
   int pictures = 0;
   for (const auto& entry : fs::directory_iterator(*prefix / "share/abc-corner/pictures"))
     pictures += entry.path().extension() == ".GRF";
   EXPECT_EQ(pictures, 47);
-  RunResult validate = RunCommand({"/usr/bin/env", "desktop-file-validate",
-                                   (*prefix / "share/applications/abc-corner.desktop").string()},
-                                  *prefix);
-  EXPECT_EQ(validate.status, 0) << validate.output << validate.errors;
-  EXPECT_EQ(validate.output.find("error"), std::string::npos) << validate.output;
-  RunResult manual = RunCommand({"/usr/bin/env", "man", "-l", "-P", "cat", (*prefix / "share/man/man6/abc-corner.6").string()},
-                                *prefix, {"MANWIDTH=80"});
-  if (manual.status != 127) {  // man itself may not be installed
-    EXPECT_NE(manual.output.find("abc-corner"), std::string::npos) << manual.errors;
+}
+
+TEST_F(Installed, IconsAreSquarePicturesOfTheirSize) {
+  ASSERT_EQ(install->status, 0);
+  for (int size : IconSizes) {
+    SCOPED_TRACE(size);
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    PngImage icon = ReadPng((*prefix / "share/icons/hicolor" / name / "apps/abc-corner.png").string());
+    EXPECT_EQ(icon.width, size);
+    EXPECT_EQ(icon.height, size);
+    // A drawing, not an empty or one-coloured square: the middle holds more than one colour.
+    std::set<std::tuple<int, int, int>> colours;
+    for (int y = size / 4; y < size * 3 / 4; ++y)
+      for (int x = size / 4; x < size * 3 / 4; ++x) colours.insert({icon.At(x, y).r, icon.At(x, y).g, icon.At(x, y).b});
+    EXPECT_GE(colours.size(), 3u);
   }
 }
 
-TEST_F(Installed, StartsFromItsMenuEntryAmongItsPictures) {
+TEST_F(Installed, TheMenuEntryValidatesAndNamesTheProgram) {
   ASSERT_EQ(install->status, 0);
-  auto entry = ReadDesktopEntry(*prefix / "share/applications/abc-corner.desktop");
-  ASSERT_TRUE(entry.count("Exec") && entry.count("Path"));
-  EXPECT_EQ(entry["Path"], (*prefix / "share/abc-corner/pictures").string());
+  const fs::path path = *prefix / "share/applications/abc-corner.desktop";
+  RunResult validate = RunCommand({"/usr/bin/env", "desktop-file-validate", path.string()}, *prefix);
+  EXPECT_EQ(validate.status, 0) << validate.output << validate.errors;
+  // The one hint accepted: the entry is meant to be listed under both Education and Games.
+  for (const std::string& line : Lines(validate.output + validate.errors))
+    EXPECT_NE(line.find("more than one main category"), std::string::npos) << line;
+  auto entry = ReadDesktopEntry(path);
+  EXPECT_EQ(entry["Name"], "ABC Corner");
   EXPECT_EQ(entry["Exec"], (*prefix / "bin/abc-corner").string());
   EXPECT_EQ(entry["Icon"], "abc-corner");
-  // The entry's program in the entry's folder: both boards load every picture, then "=".
+  EXPECT_EQ(entry["StartupNotify"], "true");
+  EXPECT_EQ(entry["Categories"], "Education;Game;KidsGame;");
+  EXPECT_EQ(entry.count("Path"), 0u) << "the program finds its pictures from any folder";
+  for (const char* key : {"GenericName", "Comment", "Keywords", "StartupWMClass"})
+    EXPECT_FALSE(entry[key].empty()) << key;
+}
+
+TEST_F(Installed, TheSoftwareCentreListingValidates) {
+  ASSERT_EQ(install->status, 0);
+  std::vector<fs::path> listings;
+  for (const auto& entry : fs::directory_iterator(*prefix / "share/metainfo")) listings.push_back(entry.path());
+  ASSERT_EQ(listings.size(), 1u);
+  RunResult validate = RunCommand({"/usr/bin/env", "appstreamcli", "validate", "--no-net", "--pedantic",
+                                   listings[0].string()},
+                                  *prefix);
+  EXPECT_EQ(validate.status, 0) << validate.output << validate.errors;
+  // The whole installation as a software centre reads it: the listing with its menu entry.
+  RunResult tree = RunCommand({"/usr/bin/env", "appstreamcli", "validate-tree", "--no-net", "--pedantic",
+                               prefix->string()},
+                              *prefix);
+  EXPECT_EQ(tree.status, 0) << tree.output << tree.errors;
+  const std::string listing = ReadText(listings[0]);
+  for (const char* part : {"<content_rating type=\"oars-1.1\"", "<screenshot type=\"default\">", "<release version=\"",
+                           "<launchable type=\"desktop-id\">abc-corner.desktop</launchable>"})
+    EXPECT_NE(listing.find(part), std::string::npos) << part;
+  // Each screenshot named is one the project has.
+  for (std::size_t at = listing.find("/docs/screenshots/"); at != std::string::npos;
+       at = listing.find("/docs/screenshots/", at + 1)) {
+    const std::string name = listing.substr(at + 1, listing.find('<', at) - at - 1);
+    EXPECT_TRUE(fs::is_regular_file(fs::path(ABC_SOURCE_DIR) / name)) << name;
+  }
+}
+
+// The option names at the start of the help's lines ("  --window ...").
+std::vector<std::string> HelpOptions(const std::string& help) {
+  std::vector<std::string> options;
+  for (const std::string& line : Lines(help))
+    if (line.rfind("  --", 0) == 0) options.push_back(line.substr(2, line.find(' ', 2) - 2));
+  return options;
+}
+
+TEST_F(Installed, TheHelpAndTheManualDescribeTheSameOptions) {
+  ASSERT_EQ(install->status, 0);
+  const fs::path program = *prefix / "bin/abc-corner";
+  RunResult help = RunCommand({program.string(), "--help"}, *prefix);
+  ASSERT_EQ(help.status, 0) << help.errors;
+  for (const std::string& line : Lines(help.output)) EXPECT_LE(line.size(), 79u) << line;
+  const std::vector<std::string> options = HelpOptions(help.output);
+  for (const char* option : {"--window", "--fullscreen", "--printer", "--volume", "--child-lock", "--headless", "--keys",
+                             "--keys-file", "--shots", "--trace", "--help", "--version"})
+    EXPECT_NE(std::find(options.begin(), options.end(), option), options.end()) << option << " is not in --help";
+
+  const fs::path page = *prefix / "share/man/man6/abc-corner.6.gz";
+  RunResult manual = RunCommand({"/usr/bin/env", "man", "-l", "-P", "cat", page.string()}, *prefix, {"MANWIDTH=100"});
+  if (manual.status == 127) GTEST_SKIP() << "man is not installed";
+  ASSERT_EQ(manual.status, 0) << manual.errors;
+  // (An en dash reads as "-" where the locale has no UTF-8.)
+  std::string text = manual.output;
+  for (auto dash = text.find("\u2013"); dash != std::string::npos; dash = text.find("\u2013"))
+    text.replace(dash, std::string("\u2013").size(), "-");
+  for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "KEYS", "FILES", "ENVIRONMENT",
+                              "EXIT STATUS", "EXAMPLES"})
+    EXPECT_NE(text.find("\n" + std::string(section) + "\n"), std::string::npos) << section;
+  // Each option of the help explained in the manual's OPTIONS, as a paragraph of its own.
+  const std::string optionsPart = text.substr(text.find("\nOPTIONS\n"), text.find("\nKEYS\n") - text.find("\nOPTIONS\n"));
+  for (const std::string& option : options)
+    EXPECT_NE(optionsPart.find("\n       " + option), std::string::npos) << option << " is not in the manual";
+  for (const char* variable : {"ABC_CORNER_PRINTER", "ABC_CORNER_VOLUME", "ABC_CORNER_CHILD_LOCK", "XDG_DATA_HOME"})
+    EXPECT_NE(text.find(variable), std::string::npos) << variable;
+  // Each exit status a paragraph of its own: its tag alone or followed by its text.
+  for (const std::string status : {"0", "1", "2-5", "100", "152-162", "255"})
+    EXPECT_TRUE(text.find("\n       " + status + " ") != std::string::npos ||
+                text.find("\n       " + status + "\n") != std::string::npos)
+        << status;
+  // The version the program gives is the manual's.
+  RunResult version = RunCommand({program.string(), "--version"}, *prefix);
+  const std::string said = version.output.substr(0, version.output.find('\n'));
+  EXPECT_NE(Lines(text).back().find(said), std::string::npos) << said;
+  // The index of manual pages reads its name line.
+  RunResult index = RunCommand({"/usr/bin/env", "lexgrog", page.string()}, *prefix);
+  if (index.status != 127) {
+    EXPECT_EQ(index.status, 0) << index.output << index.errors;
+  }
+}
+
+TEST_F(Installed, TheGuideIsBesideTheProgramAndItsPictures) {
+  ASSERT_EQ(install->status, 0);
+  const std::string guide = ReadText(*prefix / "share/doc/abc-corner/ABC-CORNER.DOC");
+  EXPECT_EQ(ReadText(*prefix / "share/abc-corner/pictures/ABC-CORNER.DOC"), guide);
+  // Plain text a parent reads in any viewer: printable ASCII, lines that fit a terminal.
+  for (const std::string& line : Lines(guide)) {
+    EXPECT_LE(line.size(), 76u) << line;
+    for (char c : line) EXPECT_TRUE(c >= ' ' && c <= '~') << line;
+  }
+  // The keys of the menu, and what a parent asks about.
+  for (const char* topic : {"THE MAIN MENU", "THE ABC BOARD", "THE NUMBER BOARD", "SHAPES", "SING-ALONG",
+                            "PRINTING", "YOUR OWN PICTURES", "--child-lock", "--volume", "--printer"})
+    EXPECT_NE(guide.find(topic), std::string::npos) << topic;
+}
+
+TEST_F(Installed, StartsFromItsMenuEntryInAnyFolder) {
+  ASSERT_EQ(install->status, 0);
+  auto entry = ReadDesktopEntry(*prefix / "share/applications/abc-corner.desktop");
+  ASSERT_TRUE(entry.count("Exec"));
+  // The entry's program in a folder of no pictures: both boards load every picture, then "=".
   fs::path trace = ScratchFolder("installed-run") / "trace.txt";
-  RunResult run = RunCommand({entry["Exec"], "--headless", "--keys", "a q n q =", "--trace", trace.string()}, entry["Path"]);
+  RunResult run = RunCommand({entry["Exec"], "--headless", "--keys", "a q n q =", "--trace", trace.string()},
+                             ScratchFolder("home"));
   EXPECT_EQ(run.status, 0) << run.output << run.errors;
   EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
-  std::ifstream lines(trace);
-  std::stringstream text;
-  text << lines.rdbuf();
-  EXPECT_NE(text.str().find("exit 0"), std::string::npos);
+  EXPECT_NE(ReadText(trace).find("exit 0"), std::string::npos);
 }
 
 }  // namespace

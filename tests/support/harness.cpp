@@ -64,7 +64,13 @@ std::string Run::TraceText() const {
   return text;
 }
 
+fs::path EmptyUserDataFolder() {
+  static const fs::path folder = ScratchFolder("user-data");
+  return folder;
+}
+
 Run RunCommand(const std::vector<std::string>& argv, const fs::path& cwd, const std::vector<std::string>& env) {
+  const std::string userData = EmptyUserDataFolder().string();
   fs::path io = ScratchFolder("io");
   fs::path out = io / "stdout", err = io / "stderr";
   pid_t pid = fork();
@@ -77,7 +83,14 @@ Run RunCommand(const std::vector<std::string>& argv, const fs::path& cwd, const 
     dup2(nul, 0);
     dup2(o, 1);
     dup2(e, 2);
-    for (const std::string& setting : env) putenv(const_cast<char*>(setting.c_str()));
+    // The developer's own pictures never take part, unless a test names a folder.
+    setenv("XDG_DATA_HOME", userData.c_str(), 1);
+    for (const std::string& setting : env) {
+      if (setting.find('=') == std::string::npos)
+        unsetenv(setting.c_str());
+      else
+        putenv(const_cast<char*>(setting.c_str()));
+    }
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -108,9 +121,14 @@ std::vector<TraceEvent> ReadTrace(const fs::path& path) {
 
 Run RunHeadless(const std::string& keys, const fs::path& cwd, const std::vector<std::string>& extraArgs,
                 const std::vector<std::string>& env) {
+  return RunHeadlessProgram(ABC_CORNER_EXE, keys, cwd, extraArgs, env);
+}
+
+Run RunHeadlessProgram(const fs::path& program, const std::string& keys, const fs::path& cwd,
+                       const std::vector<std::string>& extraArgs, const std::vector<std::string>& env) {
   fs::path shots = ScratchFolder("shots");
   fs::path tracePath = shots / "trace.txt";
-  std::vector<std::string> argv = {ABC_CORNER_EXE, "--headless", "--keys", keys, "--shots", shots.string(),
+  std::vector<std::string> argv = {program.string(), "--headless", "--keys", keys, "--shots", shots.string(),
                                    "--trace", tracePath.string()};
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   Run run = RunCommand(argv, cwd, env);

@@ -31,11 +31,16 @@ struct Run {
 // Inside a test body "Run" names the test's own member function: use this name there.
 using RunResult = Run;
 
+// The empty folder XDG_DATA_HOME names in every run, unless the run sets it.
+std::filesystem::path EmptyUserDataFolder();
+
 // A fresh, empty folder for one test, removed at the end of the test program.
 std::filesystem::path ScratchFolder(const std::string& name);
 
 // Runs any command line (arguments as given) in a working directory, with extra environment
-// settings, capturing standard output, standard error and the exit status.
+// settings ("NAME=value", or "NAME" to remove it), capturing standard output, standard error
+// and the exit status. XDG_DATA_HOME is an empty folder unless env sets it, so that pictures
+// of the user running the tests never take part.
 Run RunCommand(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
                const std::vector<std::string>& env = {});
 
@@ -46,6 +51,10 @@ std::vector<TraceEvent> ReadTrace(const std::filesystem::path& path);
 // in a scratch folder. Extra arguments (--printer ...) go after the harness's own.
 Run RunHeadless(const std::string& keys, const std::filesystem::path& cwd,
                 const std::vector<std::string>& extraArgs = {}, const std::vector<std::string>& env = {});
+
+// The same with another build or installed copy of the program.
+Run RunHeadlessProgram(const std::filesystem::path& program, const std::string& keys, const std::filesystem::path& cwd,
+                       const std::vector<std::string>& extraArgs = {}, const std::vector<std::string>& env = {});
 
 // The folder of the generated picture files.
 std::filesystem::path PicturesFolder();

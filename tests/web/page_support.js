@@ -66,6 +66,16 @@ function readPng(file) {
   return { width, height, rgb };
 }
 
+// The CRC-32 of PNG chunks (zlib's own is not in every Node.js).
+function crc32(bytes) {
+  let crc = ~0;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; ++k) crc = crc & 1 ? (crc >>> 1) ^ 0xedb88320 : crc >>> 1;
+  }
+  return ~crc >>> 0;
+}
+
 // An 8-bit RGBA PNG of width x height, each pixel [r, g, b, a] from colourAt(x, y).
 function writePng(file, width, height, colourAt) {
   const raw = Buffer.alloc((width * 4 + 1) * height);
@@ -76,7 +86,7 @@ function writePng(file, width, height, colourAt) {
     head.writeUInt32BE(body.length, 0);
     head.write(type, 4, 'latin1');
     const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(zlib.crc32(Buffer.concat([head.subarray(4), body])), 0);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
     return Buffer.concat([head, body, crc]);
   };
   const header = Buffer.alloc(13);

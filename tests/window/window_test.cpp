@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "audio_analysis.h"
@@ -183,6 +184,38 @@ TEST(Window, FullScreenByDefaultAndF11SwitchesToAWindowAndBack) {
   s.desktop.Key("F11");
   ASSERT_TRUE(WaitUntil([&] { return fills(s.desktop.PlaceOf(s.window)); }, Patience));
   EXPECT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+TEST(Window, TheLastOfWindowAndFullscreenHolds) {
+  struct Case {
+    std::vector<std::string> args;
+    bool fills;
+  };
+  for (const Case& c : {Case{{"--window", "--fullscreen"}, true}, Case{{"--fullscreen", "--window"}, false}}) {
+    SCOPED_TRACE(c.args[1]);
+    Session s(c.args, {}, true);
+    s.WindowShown();
+    ASSERT_TRUE(s.Shows(Shots().menu));
+    const WindowPlace place = s.desktop.PlaceOf(s.window);
+    EXPECT_EQ(place.width == 1024 && place.height == 768, c.fills) << place.width << " x " << place.height;
+    s.desktop.Key("equal");
+    EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+  }
+}
+
+// A desktop ties the window to its menu entry (its icon and name in the task bar) by the
+// entry's StartupWMClass.
+TEST(Window, ItsClassIsTheOneItsMenuEntryNames) {
+  std::ifstream entry(ABC_SOURCE_DIR "/data/abc-corner.desktop.in");
+  std::string line, wmClass;
+  while (std::getline(entry, line))
+    if (line.rfind("StartupWMClass=", 0) == 0) wmClass = line.substr(line.find('=') + 1);
+  ASSERT_FALSE(wmClass.empty());
+  Session s;
+  s.WindowShown();
+  EXPECT_EQ(s.desktop.ClassOf(s.window), wmClass);
   s.desktop.Key("equal");
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
 }

@@ -146,6 +146,15 @@ std::optional<unsigned long> VirtualDesktop::FindWindow(const std::string& title
   return FindUnder(X(display_), DefaultRootWindow(X(display_)), title);
 }
 
+std::string VirtualDesktop::ClassOf(unsigned long window) {
+  XClassHint hint{};
+  if (XGetClassHint(X(display_), window, &hint) == 0) return {};
+  std::string name = hint.res_class != nullptr ? hint.res_class : "";
+  if (hint.res_name != nullptr) XFree(hint.res_name);
+  if (hint.res_class != nullptr) XFree(hint.res_class);
+  return name;
+}
+
 void VirtualDesktop::StartWindowManager() {
   windowManager_ = std::make_unique<RunningProgram>(std::vector<std::string>{"/usr/bin/openbox"},
                                                     std::filesystem::current_path(),

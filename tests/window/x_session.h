@@ -38,6 +38,9 @@ class VirtualDesktop {
   // The top-level window of that title, once it is mapped.
   std::optional<unsigned long> FindWindow(const std::string& title);
   WindowPlace PlaceOf(unsigned long window);
+  // The class part of a window's WM_CLASS, which desktops match to a desktop entry's
+  // StartupWMClass; "" without one.
+  std::string ClassOf(unsigned long window);
   // What the window manager does for the close button: asks the window to close.
   void RequestClose(unsigned long window);
   // Types keys with xdotool ("q", "Next", "ctrl+Pause", ...); throws when xdotool fails.

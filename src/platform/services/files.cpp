@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/services/picture_folders.h"
 #include "platform/services/runtime.h"
 
 namespace platform {
@@ -73,9 +74,10 @@ std::string CaseInsensitiveMatch(const std::string& path) {
 }  // namespace platform
 
 void OpenForReading(ByteFile& file, const std::string& name, platform::SourcePlace where) {
-  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string path = platform::FindPictureFile(name);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
-    std::string other = platform::CaseInsensitiveMatch(name);
+    std::string other = platform::CaseInsensitiveMatch(path);
     if (!other.empty()) fd = open(other.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && other.empty()) errno = ENOENT;
   }

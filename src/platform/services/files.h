@@ -1,5 +1,5 @@
-// Byte files, opened by name in the working directory. Every call is checked: a failure ends
-// the run with the runtime error report.
+// Byte files, opened by name: a bare name in the picture folders (picture_folders.h), a path
+// as given. Every call is checked: a failure ends the run with the runtime error report.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,7 @@ struct ByteFile {
 };
 
 // Opens an existing file for reading, record size 1 byte. A name is matched exactly first and
-// then without regard to case.
+// then without regard to case, in each picture folder in turn.
 void OpenForReading(ByteFile& file, const std::string& name,
                     platform::SourcePlace where = {});
 // Reads exactly count bytes; fewer is a failure (100).

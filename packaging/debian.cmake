@@ -1,0 +1,45 @@
+# The Debian package, made by CPack: `make deb` gives abc-corner_VERSION_ARCH.deb in the build
+# folder. Its runtime dependencies are read from the program's shared libraries
+# (dpkg-shlibdeps); nothing needed only to build or test it is named.
+
+set(ABC_CORNER_MAINTAINER "abc-corner developers <abc-corner@example.org>"
+    CACHE STRING "The package's maintainer, name and mail address")
+
+# What Debian asks of every package's documentation folder: its copyright and a changelog,
+# compressed.
+set(PACKAGE_DOC_DIR ${CMAKE_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${PACKAGE_DOC_DIR})
+add_custom_command(
+  OUTPUT ${PACKAGE_DOC_DIR}/changelog.gz
+  COMMAND ${GZIP} -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog > ${PACKAGE_DOC_DIR}/changelog.gz
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(package_changelog ALL DEPENDS ${PACKAGE_DOC_DIR}/changelog.gz)
+install(FILES packaging/copyright ${PACKAGE_DOC_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME abc-corner)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${ABC_CORNER_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "letters, numbers, shapes, colours and songs for a young child")
+set(CPACK_PACKAGE_DESCRIPTION "ABC Corner is a picture-and-sound learning program for a young child with a
+parent beside them: an ABC board with an alphabet song, a number board with a
+counting rhyme, a shapes lesson, a colours lesson and a sing-along corner, all
+driven by single keystrokes, with music played as a PC speaker plays it.
+
+A parent can put their own pictures on the cards, and an optional child lock
+keeps a small child from leaving the program by accident.")
+# (Debian's section "games" is for programs in /usr/games.)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ABC_CORNER_HOMEPAGE})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
+# Installed through DESTDIR, so that what is written at install time (the menu entry's program)
+# names /usr, not the folder the package is put together in.
+set(CPACK_SET_DESTDIR ON)
+include(CPack)

@@ -1,0 +1,81 @@
+#include "platform/services/picture_folders.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#ifndef ABC_PICTURES_FROM_BINDIR
+#define ABC_PICTURES_FROM_BINDIR "../share/abc-corner/pictures"
+#endif
+
+namespace platform {
+namespace {
+
+// A folder "has" a name when anything by that name is there: a file that cannot be read is
+// still the one meant, and opening it reports why.
+bool Exists(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+// The folder the running program file is in, or "" when it cannot be told.
+std::string ProgramFolder() {
+  std::string path(4096, '\0');
+  ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) return {};
+  path.resize(static_cast<std::size_t>(length));
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The user's own data folder by the XDG rules: $XDG_DATA_HOME when it is an absolute path,
+// otherwise $HOME/.local/share; "" without either.
+std::string UserDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share";
+  return {};
+}
+
+// The entry of folder whose name is name, exactly or else without regard to case; "" if none.
+std::string MatchIn(const std::string& folder, const std::string& name) {
+  std::string exact = folder + "/" + name;
+  if (Exists(exact)) return folder == "." ? name : exact;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return {};
+  std::string found;
+  while (dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+      found = folder == "." ? std::string(entry->d_name) : folder + "/" + entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+}  // namespace
+
+std::vector<std::string> PictureFolders() {
+  std::vector<std::string> folders = {"."};
+  std::string user = UserDataFolder();
+  if (!user.empty()) folders.push_back(user + "/abc-corner/pictures");
+  std::string program = ProgramFolder();
+  if (!program.empty()) folders.push_back(program + "/" + ABC_PICTURES_FROM_BINDIR);
+  return folders;
+}
+
+std::string FindPictureFile(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return name;
+  for (const std::string& folder : PictureFolders()) {
+    std::string found = MatchIn(folder, name);
+    if (!found.empty()) return found;
+  }
+  return name;
+}
+
+}  // namespace platform

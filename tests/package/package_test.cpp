@@ -1,0 +1,105 @@
+// The Debian package: what it holds, what it depends on, what lintian says of it, and its
+// program run from a scratch root where it was unpacked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "installed_files.h"
+#include "support/harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Package : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder = new fs::path(ScratchFolder("package"));
+    made = new RunResult(RunCommand({"/usr/bin/env", "cpack", "-G", "DEB", "--config",
+                                     ABC_BUILD_DIR "/CPackConfig.cmake", "-B", folder->string()},
+                                    *folder));
+    for (const auto& entry : fs::directory_iterator(*folder))
+      if (entry.path().extension() == ".deb") deb = new fs::path(entry.path());
+  }
+  static fs::path* folder;
+  static RunResult* made;
+  static fs::path* deb;  // nullptr until made
+};
+fs::path* Package::folder = nullptr;
+RunResult* Package::made = nullptr;
+fs::path* Package::deb = nullptr;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(Package, IsNamedByItsVersionAndArchitecture) {
+  ASSERT_EQ(made->status, 0) << made->output << made->errors;
+  ASSERT_NE(deb, nullptr) << made->output;
+  RunResult arch = RunCommand({"/usr/bin/env", "dpkg", "--print-architecture"}, *folder);
+  EXPECT_EQ(deb->filename().string(), std::string(ABC_PACKAGE_FILE) + "_" + Lines(arch.output).at(0) + ".deb");
+}
+
+TEST_F(Package, HoldsTheInstalledProgramUnderUsr) {
+  ASSERT_NE(deb, nullptr) << made->output << made->errors;
+  RunResult contents = RunCommand({"/usr/bin/env", "dpkg-deb", "--contents", deb->string()}, *folder);
+  ASSERT_EQ(contents.status, 0) << contents.errors;
+  std::set<std::string> files;
+  int pictures = 0;
+  for (const std::string& line : Lines(contents.output)) {
+    const std::string path = line.substr(line.find("./") + 2);
+    files.insert(path);
+    pictures += path.size() > 4 && path.compare(path.size() - 4, 4, ".GRF") == 0;
+  }
+  for (const std::string& file : InstalledFiles()) EXPECT_EQ(files.count("usr/" + file), 1u) << file;
+  EXPECT_EQ(pictures, 47);
+  for (const std::string& file : files) EXPECT_EQ(file.rfind("usr/", 0), 0u) << file;
+}
+
+TEST_F(Package, DependsOnWhatThePlayingNeedsAlone) {
+  ASSERT_NE(deb, nullptr);
+  RunResult field = RunCommand({"/usr/bin/env", "dpkg-deb", "--field", deb->string(), "Depends"}, *folder);
+  ASSERT_EQ(field.status, 0) << field.errors;
+  const std::string depends = field.output;
+  for (const char* library : {"libsdl2-2.0-0", "libcups2", "libpng16-16", "libc6"})
+    EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
+  for (const char* buildOnly : {"-dev", "googletest", "cmake", "xvfb", "clang", "hershey", "noto", "librsvg"})
+    EXPECT_EQ(depends.find(buildOnly), std::string::npos) << buildOnly << " in " << depends;
+}
+
+TEST_F(Package, LintianFindsNoErrorOrWarning) {
+  ASSERT_NE(deb, nullptr);
+  RunResult lintian = RunCommand({"/usr/bin/env", "lintian", "--suppress-tags", "running-with-root-privileges",
+                                  deb->string()},
+                                 *folder);
+  if (lintian.status == 127) GTEST_SKIP() << "lintian is not installed";
+  for (const std::string& line : Lines(lintian.output))
+    EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
+}
+
+TEST_F(Package, ItsProgramBuildsBothBoardsFromAnEmptyFolder) {
+  ASSERT_NE(deb, nullptr);
+  const fs::path root = ScratchFolder("root");
+  RunResult unpack = RunCommand({"/usr/bin/env", "dpkg-deb", "--extract", deb->string(), root.string()}, *folder);
+  ASSERT_EQ(unpack.status, 0) << unpack.errors;
+  RunResult run = RunHeadlessProgram(root / "usr/bin/abc-corner", "a q n q =", ScratchFolder("empty"));
+  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
+  ASSERT_FALSE(run.trace.empty());
+  EXPECT_EQ(run.trace.back().what, "exit 0");
+  // Its menu entry starts the program where the package puts it.
+  std::ifstream entry(root / "usr/share/applications/abc-corner.desktop");
+  std::stringstream text;
+  text << entry.rdbuf();
+  EXPECT_NE(text.str().find("\nExec=/usr/bin/abc-corner\n"), std::string::npos) << text.str();
+}
+
+}  // namespace
