@@ -96,7 +96,8 @@ mergeInto(LibraryManager.library, {
         location.reload();
         return;
       }
-      if (event.target && event.target.tagName === 'INPUT') return;
+      // Keys for the page's own controls (the cards' form, its buttons) stay theirs.
+      if (event.target && event.target.closest && event.target.closest('#controls')) return;
       var code = AbcPage.cString(event.code);
       var key = AbcPage.cString(event.key);
       var taken = _abc_web_key_down(code, key, event.shiftKey, event.ctrlKey, event.altKey);
