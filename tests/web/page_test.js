@@ -16,9 +16,14 @@ const { spawnSync } = require('node:child_process');
 const [webBuild, program, pictures] = process.argv.slice(2).map(p => path.resolve(p));
 const Chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
-// The keys typed, each at a wait for a key, as the page's key codes and as the harness's.
+// The keys typed, each at a wait for a key, as the page's key codes and as the harness's: the
+// ABC board and its song, then every other screen, the order form answered N and then Y, and
+// the farewell.
 const Keys = [['KeyA', 'a'], ['KeyS', 's'], ['KeyQ', 'q'], ['KeyP', 'p'], ['KeyN', 'n'], ['KeyP', 'p'],
-              ['KeyY', 'y'], ['Equal', '=']];
+              ['KeyY', 'y'], ['KeyI', 'i'], ['KeyQ', 'q'], ['KeyN', 'n'], ['KeyO', 'o'], ['KeyQ', 'q'],
+              ['KeyS', 's'], ['Space', '<Space>'], ['Space', '<Space>'], ['Space', '<Space>'], ['Space', '<Space>'],
+              ['Escape', '<Esc>'], ['KeyC', 'c'], ['Space', '<Space>'], ['Space', '<Space>'], ['Space', '<Space>'],
+              ['Space', '<Space>'], ['Escape', '<Esc>'], ['KeyL', 'l'], ['Digit1', '1'], ['KeyQ', 'q'], ['KeyX', 'x']];
 // The harness's shot of the splash is taken at this program time (it shows from 0 until 1950 ms).
 const SplashMs = 1000;
 
@@ -116,6 +121,9 @@ before(async () => {
   await page.evaluateOnNewDocument(() => {
     window.printRequests = 0;
     window.print = () => { window.printRequests += 1; };
+    // No audio output here: its callbacks come in real time, which the page's virtual time
+    // would have to make room for (the output is tested on a page of its own).
+    window.AudioContext = undefined;
     window.fullScreenRequests = 0;
     Element.prototype.requestFullscreen = function() { window.fullScreenRequests += 1; return Promise.resolve(); };
     const watch = setInterval(() => {
@@ -138,7 +146,7 @@ before(async () => {
   });
   cdp = await page.createCDPSession();
   await Promise.all([
-    cdp.send('Emulation.setVirtualTimePolicy', { policy: 'pauseIfNetworkFetchesPending', budget: 1e9,
+    cdp.send('Emulation.setVirtualTimePolicy', { policy: 'pauseIfNetworkFetchesPending',
                                                  waitForNavigation: true }),
     page.goto(served.url + '?trace', { waitUntil: 'domcontentloaded' })]);
   await page.waitForFunction(() => window.splashPixels || window.abcPage && window.abcPage.state.trace &&
@@ -159,14 +167,20 @@ before(async () => {
   await page.click('#full-screen');
   pageKeys = await page.evaluate(n => ({ lines: window.abcPage.state.trace.slice(n), fullScreen: window.fullScreenRequests }),
                                  linesBefore);
-  for (const [code] of Keys) {
+  // Each key goes down, and up again only once the program waits anew: input that comes while
+  // the program plays can hold up the page's virtual time.
+  for (const [code, name] of Keys) {
     const waits = await waitsSoFar();
-    await page.keyboard.press(code);
-    if (code === 'Equal') break;
-    await untilWaits(waits + 1);
+    await page.keyboard.down(code);
+    if (code === 'KeyX') break;
+    await untilWaits(waits + 1).finally(() => page.keyboard.up(code)).catch(async error => {
+      const trace = await page.evaluate(() => window.abcPage.state.trace.slice(-5));
+      throw new Error(`no wait after key ${canvasAtWait.length} (${name}); the trace ends ${trace.join(' | ')}: ${error.message}`);
+    });
     canvasAtWait.push(await canvasPixels());
   }
   await page.waitForFunction(() => window.abcPage.state.exitStatus !== null, { polling: 20, timeout: 20000 });
+  await page.keyboard.up('KeyX');
   pageState = await page.evaluate(() => ({ ...window.abcPage.state, printRequests: window.printRequests,
                                            printPage: document.getElementById('print-page').textContent }));
   pageTrace = pageState.trace;
@@ -381,6 +395,8 @@ test('a run that fails says so on the goodbye page, as the program reported it',
 });
 
 test('the page\'s audio output plays the chime\'s notes for exactly their program time, at the speaker\'s pitch', async () => {
+  // In real time: the page's own trace says when each change was stamped (a late wake-up may
+  // lengthen a note here, as on the window), and the output must place each at its sample.
   const listening = await browser.newPage();
   try {
     // Everything the page's audio output is given, as it is given.
@@ -420,8 +436,9 @@ test('the page\'s audio output plays the chime\'s notes for exactly their progra
     assert.equal(analysed.status, 0, analysed.stderr);
     const tones = analysed.stdout.trim().split('\n').map(line => line.trim().split(/\s+/)).map(f => ({
       start: Number(f[0]), samples: Number(f[1]), hz: Number(f[6]) }));
-    // The harness's chime: each note's length in program time, and its pitch.
-    const chime = speakerParts(harness.trace)[0].map(line => line.split(' '));
+    // The chime as the page stamped it: each note's length in program time, and its pitch.
+    const stamped = await listening.evaluate(() => window.abcPage.state.trace);
+    const chime = speakerParts(stamped)[0].map(line => line.split(' '));
     const expected = [];
     for (let i = 0; i + 1 < chime.length; ++i)
       if (chime[i][1] === 'sound' && Number(chime[i + 1][0].slice(1)) > Number(chime[i][0].slice(1)))

@@ -76,7 +76,7 @@ class WebMachine final : public Machine {
     // the page draw meanwhile.
     if (RealMs() >= lastPresentMs_ + FrameMs) {
       PresentNow();
-      emscripten_sleep(0);
+      abc_page_yield();
     }
   }
 

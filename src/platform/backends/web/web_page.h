@@ -10,6 +10,8 @@ void abc_page_start();
 void abc_page_present(const uint8_t* rgba);
 // Sleeps until input has arrived since the last wait (at once if some has).
 void abc_page_wait_for_input();
+// Lets the page draw and take its events, and returns as soon as it has.
+void abc_page_yield();
 // Whether the page's address has the option ?name (or &name).
 int abc_page_has_option(const char* name);
 // The number of the page's option ?name=N, or fallback without one.

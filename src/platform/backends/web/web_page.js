@@ -303,6 +303,20 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Lets the page run its own tasks (drawing what was presented, events) and comes back at once:
+  // a message to itself rather than a timer, which browsers hold back for some milliseconds.
+  abc_page_yield__deps: ['$AbcPage'],
+  abc_page_yield: function() {
+    Asyncify.handleSleep(function(wakeUp) {
+      if (!AbcPage.yieldChannel) {
+        AbcPage.yieldChannel = new MessageChannel();
+        AbcPage.yieldChannel.port1.onmessage = function() { AbcPage.yieldWake(); };
+      }
+      AbcPage.yieldWake = wakeUp;
+      AbcPage.yieldChannel.port2.postMessage(null);
+    });
+  },
+
   abc_page_has_option: function(name) {
     return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0;
   },
