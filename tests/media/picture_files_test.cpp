@@ -1,4 +1,5 @@
-// The 47 picture files the build makes, as the program's loaders see them, and grf-convert.
+// The 47 picture files the build makes, as the program's loaders see them and as the screen
+// shows them, and the converter abc-corner-picture.
 #include <png.h>
 
 #include <filesystem>
@@ -11,7 +12,9 @@
 #include "grf.h"
 #include "media/pictures.h"
 #include "platform/platform.h"
+#include "palette.h"
 #include "png_file.h"
+#include "screen_shape.h"
 #include "support/harness.h"
 #include "test_machine.h"
 
@@ -106,16 +109,28 @@ TEST_P(PictureFileTest, LoadsOntoThePageAsItsPixelsSay) {
 }
 
 TEST_P(PictureFileTest, ConvertsToPngAndBackUnchanged) {
+  // As the screen shows it (480/350 as tall), and with --raw pixel for pixel.
   const PictureFileCase& c = GetParam();
-  const fs::path folder = ScratchFolder("roundtrip");
-  ::Run toPng = RunCommand({GRF_CONVERT_EXE, (PicturesFolder() / c.name).string(), "picture.png"}, folder);
-  ASSERT_EQ(toPng.status, 0) << toPng.errors;
-  const picture_kit::ColourImage png = picture_kit::ReadPng((folder / "picture.png").string());
-  EXPECT_EQ(png.width, c.width);
-  EXPECT_EQ(png.height, c.height);
-  ::Run toGrf = RunCommand({GRF_CONVERT_EXE, "picture.png", c.name}, folder);
-  ASSERT_EQ(toGrf.status, 0) << toGrf.errors;
-  EXPECT_EQ(ReadBytes(folder / c.name), ReadBytes(PicturesFolder() / c.name)) << c.name;
+  struct Way {
+    std::vector<std::string> options;
+    int pngHeight;
+  };
+  for (const Way& way : {Way{{}, picture_kit::ShownRows(c.height)}, Way{{"--raw"}, c.height}}) {
+    const fs::path folder = ScratchFolder("roundtrip");
+    std::vector<std::string> toPngArgs = {PICTURE_CONVERTER_EXE, (PicturesFolder() / c.name).string(), "picture.png"};
+    toPngArgs.insert(toPngArgs.end(), way.options.begin(), way.options.end());
+    ::Run toPng = RunCommand(toPngArgs, folder);
+    ASSERT_EQ(toPng.status, 0) << toPng.errors;
+    const picture_kit::ColourImage png = picture_kit::ReadPng((folder / "picture.png").string());
+    EXPECT_EQ(png.width, c.width);
+    EXPECT_EQ(png.height, way.pngHeight);
+    std::vector<std::string> toGrfArgs = {PICTURE_CONVERTER_EXE, "picture.png", c.name};
+    toGrfArgs.insert(toGrfArgs.end(), way.options.begin(), way.options.end());
+    ::Run toGrf = RunCommand(toGrfArgs, folder);
+    ASSERT_EQ(toGrf.status, 0) << toGrf.errors;
+    EXPECT_EQ(ReadBytes(folder / c.name), ReadBytes(PicturesFolder() / c.name))
+        << c.name << (way.options.empty() ? "" : " --raw");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureFileTest, testing::ValuesIn(ProgramPictures()), CaseName);
@@ -127,12 +142,56 @@ TEST(PicturesFolder, HoldsTheProgramsPictureFilesByTheirExactNames) {
   EXPECT_EQ(made, wanted);
 }
 
-// grf-convert, on pictures made for the test.
+// The round things on the cards, found by their colours in a part of the card: as tall as
+// they are wide on screen, so in the file 350/480 as many rows as columns.
+struct RoundThing {
+  const char* name;
+  int left, right;                // the columns to look in
+  std::vector<uint8_t> ground;    // the colours around it: the card face, its corners, the panels
+  double tallness;                // its height for a width of 1, as drawn (the face emoji is 117 x 112)
+  double rowsWithin;              // how far its rows may lie from that: a pale tip may not be found
+};
+
+void PrintTo(const RoundThing& c, std::ostream* out) { *out << c.name; }
+
+class RoundThingTest : public testing::TestWithParam<RoundThing> {};
+
+TEST_P(RoundThingTest, ShowsAsTallAsItIsWide) {
+  const RoundThing& c = GetParam();
+  const IndexedImage card = picture_kit::DecodeGrf(ReadBytes(PicturesFolder() / c.name));
+  int left = card.width, right = -1, top = card.height, bottom = -1;
+  for (int y = 0; y < card.height; ++y)
+    for (int x = c.left; x < c.right; ++x)
+      if (std::find(c.ground.begin(), c.ground.end(), card.At(x, y)) == c.ground.end()) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, left) << "nothing found";
+  const int width = right - left + 1, rows = bottom - top + 1;
+  EXPECT_GE(width, 20) << "a thing big enough to measure";
+  EXPECT_NEAR(rows, width * c.tallness / picture_kit::PixelHeight, c.rowsWithin) << width << " wide, " << rows << " rows";
+}
+
+// The card's white face and its black corners; the rhyme card's panels under the face.
+const std::vector<uint8_t> AbcGround = {15, 0};
+const std::vector<uint8_t> FaceGround = {15, 5, 10};
+
+INSTANTIATE_TEST_SUITE_P(Pictures, RoundThingTest,
+                         testing::Values(RoundThing{"cir.GRF", 0, 96, AbcGround, 1, 1},
+                                         RoundThing{"face.GRF", 3, 77, FaceGround, 112.0 / 117, 2},
+                                         RoundThing{"s.GRF", 48, 93, AbcGround, 1, 2}),
+                         [](const testing::TestParamInfo<RoundThing>& param) {
+                           return std::string(param.param.name).substr(0, std::string(param.param.name).find('.'));
+                         });
+
+// The converter, on pictures made for the test.
 class ConverterTest : public testing::Test {
  protected:
   void SetUp() override { folder_ = ScratchFolder("convert"); }
   ::Run Convert(std::vector<std::string> args) {
-    args.insert(args.begin(), GRF_CONVERT_EXE);
+    args.insert(args.begin(), PICTURE_CONVERTER_EXE);
     return RunCommand(args, folder_);
   }
   IndexedImage ReadGrf(const std::string& name) { return picture_kit::DecodeGrf(ReadBytes(folder_ / name)); }
@@ -154,12 +213,19 @@ class ConverterTest : public testing::Test {
   fs::path folder_;
 };
 
-TEST_F(ConverterTest, PictureTwiceTheSizeShrinksToTheSameCard) {
+TEST_F(ConverterTest, ACardAsTheScreenShowsItEnlargedShrinksToTheSameCard) {
   const IndexedImage card = picture_kit::DecodeGrf(ReadBytes(PicturesFolder() / "k.GRF"));
+  for (const int zoom : {2, 3}) {
+    picture_kit::WritePng((folder_ / "big.png").string(), picture_kit::StretchToShown(card, zoom));
+    ::Run run = Convert({"big.png", "k.GRF"});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(ReadBytes(folder_ / "k.GRF"), ReadBytes(PicturesFolder() / "k.GRF")) << zoom << " times";
+  }
+  // With --raw, a card enlarged as it is, square pixels.
   picture_kit::WritePng((folder_ / "big.png").string(), card, 2);
-  ::Run run = Convert({"big.png", "k.GRF"});
+  ::Run run = Convert({"big.png", "k.GRF", "--raw"});
   ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(ReadBytes(folder_ / "k.GRF"), ReadBytes(PicturesFolder() / "k.GRF"));
+  EXPECT_EQ(ReadBytes(folder_ / "k.GRF"), ReadBytes(PicturesFolder() / "k.GRF")) << "--raw";
 }
 
 TEST_F(ConverterTest, TakesItsSizeFromTheProgramsNameForTheFileOrFromItsOptions) {
@@ -188,19 +254,59 @@ TEST_F(ConverterTest, TakesItsSizeFromTheProgramsNameForTheFileOrFromItsOptions)
 }
 
 TEST_F(ConverterTest, FitsAPictureOfOtherProportionsCentredOnTheBackground) {
-  // 48 x 49 of light red into a 96 x 49 card: the same size, in the middle, colour 3 around.
-  WriteRgbaPng("tall.png", 48, 49, [](int, int) { return 0xFF5555FFu; });
-  ::Run run = Convert({"tall.png", "b.GRF", "--background", "3"});
+  // A square of light red into a 96 x 49 card, colour 3 around: as the screen shows the card,
+  // the square is as wide as it is tall (its rows 350/480 of its width), and fills the height.
+  // With --raw a pixel is a pixel: a 48 x 49 picture keeps its size, in the middle.
+  struct Case {
+    int width, height;
+    std::vector<std::string> options;
+    int left, right;  // the columns it fills, the whole height
+  };
+  const Case cases[] = {
+      {60, 60, {}, 14, 81},          // 49 rows show 67 tall: 67 columns
+      {300, 300, {}, 14, 81},        // any size
+      {48, 49, {"--raw"}, 24, 72},
+  };
+  for (const Case& c : cases) {
+    WriteRgbaPng("square.png", c.width, c.height, [](int, int) { return 0xFF5555FFu; });
+    std::vector<std::string> args = {"square.png", "b.GRF", "--background", "3"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    ::Run run = Convert(args);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const IndexedImage card = ReadGrf("b.GRF");
+    for (int y = 0; y < card.height; ++y)
+      for (int x = 0; x < card.width; ++x)
+        ASSERT_EQ(card.At(x, y), x >= c.left && x < c.right ? 12 : 3) << c.width << " x " << c.height << " at " << x << ", " << y;
+  }
+}
+
+TEST_F(ConverterTest, ACardBecomesAPngThatShowsWhatTheScreenShows) {
+  // Each row of the card repeated down the 480/350 rows it covers on screen.
+  IndexedImage card(96, 49);
+  for (int y = 0; y < 49; ++y)
+    for (int x = 0; x < 96; ++x) card.Set(x, y, static_cast<uint8_t>((y + x / 12) % 16));
+  WriteBytes(folder_ / "a.GRF", picture_kit::EncodeGrf(card, 3046));
+  ::Run run = Convert({"a.GRF", "a.png"});
   ASSERT_EQ(run.status, 0) << run.errors;
-  const IndexedImage card = ReadGrf("b.GRF");
-  for (int y = 0; y < card.height; ++y)
-    for (int x = 0; x < card.width; ++x)
-      ASSERT_EQ(card.At(x, y), x >= 24 && x < 72 ? 12 : 3) << x << ", " << y;
+  const picture_kit::ColourImage png = picture_kit::ReadPng((folder_ / "a.png").string());
+  ASSERT_EQ(png.width, 96);
+  ASSERT_EQ(png.height, 67);
+  std::vector<int> timesShown(49, 0);
+  for (int y = 0; y < 67; ++y) {
+    const int row = y * 49 / 67;
+    ++timesShown[static_cast<std::size_t>(row)];
+    for (int x = 0; x < 96; ++x) {
+      const picture_kit::Rgb& c = picture_kit::Palette[card.At(x, row)];
+      ASSERT_EQ(png.At(x, y), 0xFF000000u | c.r << 16 | c.g << 8 | c.b) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(std::count(timesShown.begin(), timesShown.end(), 2), 67 - 49) << "the extra rows spread out";
+  EXPECT_EQ(std::count(timesShown.begin(), timesShown.end(), 1), 2 * 49 - 67);
 }
 
 TEST_F(ConverterTest, ShowsTheBackgroundWhereThePictureIsTransparent) {
-  // Left half transparent, right half opaque white, at the card's own size.
-  WriteRgbaPng("half.png", 96, 49, [](int x, int) { return x < 48 ? 0xFFFFFF00u : 0xFFFFFFFFu; });
+  // Left half transparent, right half opaque white, at the card's size as the screen shows it.
+  WriteRgbaPng("half.png", 96, 67, [](int x, int) { return x < 48 ? 0xFFFFFF00u : 0xFFFFFFFFu; });
   ::Run run = Convert({"half.png", "c.GRF", "--background", "1"});
   ASSERT_EQ(run.status, 0) << run.errors;
   const IndexedImage card = ReadGrf("c.GRF");
@@ -208,18 +314,32 @@ TEST_F(ConverterTest, ShowsTheBackgroundWhereThePictureIsTransparent) {
     for (int x = 0; x < card.width; ++x) ASSERT_EQ(card.At(x, y), x < 48 ? 1 : 15) << x << ", " << y;
 }
 
-TEST_F(ConverterTest, PutsOtherColoursIntoTheSixteenByMixingThem) {
-  // Middle grey (128) lies between dark grey (85) and light grey (170): a mix of the two.
-  WriteRgbaPng("grey.png", 96, 49, [](int, int) { return 0x808080FFu; });
+TEST_F(ConverterTest, PutsShadingIntoTheSixteenByMixingThemAndAFlatAreaInOne) {
+  // Upper half: middle grey (128), between dark grey (85) and light grey (170): all one of the
+  // two. Lower half: grey shading from dark to light grey across the card: a mix of the two,
+  // as light on average as the shading.
+  const auto shade = [](int x) { return 85 + x * 85 / 95; };
+  WriteRgbaPng("grey.png", 96, 67, [&](int x, int y) {
+    const auto v = static_cast<uint32_t>(y < 33 ? 128 : shade(x));
+    return v << 24 | v << 16 | v << 8 | 0xFFu;
+  });
   ::Run run = Convert({"grey.png", "d.GRF"});
   ASSERT_EQ(run.status, 0) << run.errors;
   const IndexedImage card = ReadGrf("d.GRF");
-  double sum = 0;
-  for (uint8_t p : card.pixels) {
-    ASSERT_TRUE(p == 7 || p == 8) << int{p};
-    sum += p == 7 ? 170 : 85;
+  const uint8_t flat = card.At(48, 10);
+  EXPECT_TRUE(flat == 7 || flat == 8) << int{flat};
+  for (int y = 0; y < 22; ++y)
+    for (int x = 0; x < 96; ++x) ASSERT_EQ(card.At(x, y), flat) << x << ", " << y;
+  for (int group = 0; group < 96; group += 16) {
+    double sum = 0, wanted = 0;
+    for (int y = 28; y < 49; ++y)
+      for (int x = group; x < group + 16; ++x) {
+        ASSERT_TRUE(card.At(x, y) == 7 || card.At(x, y) == 8) << int{card.At(x, y)};
+        sum += card.At(x, y) == 7 ? 170 : 85;
+        wanted += shade(x);
+      }
+    EXPECT_NEAR(sum / (21 * 16), wanted / (21 * 16), 8) << "columns " << group << " on";
   }
-  EXPECT_NEAR(sum / static_cast<double>(card.pixels.size()), 128, 3);
 }
 
 struct ConverterError {
@@ -293,7 +413,8 @@ INSTANTIATE_TEST_SUITE_P(
                          picture_kit::WritePng((folder / "a.png").string(), IndexedImage(10, 10));
                        },
                        "a.png is a PNG file, not a GRF picture"},
-        ConverterError{"an unknown ending", {"a.GRF", "a.bmp"}, CopyCard, "must end in .GRF"},
+        ConverterError{"an unknown ending", {"a.GRF", "a.bmp"}, CopyCard,
+                       "a.bmp is not a card's name: give a letter (a-z), a digit (0-9)"},
         ConverterError{"a bad size", {"a.GRF", "b.GRF", "--size", "big"}, CopyCard, "--size wants WxH"},
         ConverterError{"a bad colour", {"a.GRF", "b.GRF", "--background", "16"}, CopyCard,
                        "--background wants a colour number from 0 to 15"}),
@@ -302,10 +423,91 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConverterTest, WithoutTwoNamesShowsHowToUseIt) {
   ::Run run = Convert({"only.png"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.errors.find("usage: grf-convert"), std::string::npos);
+  EXPECT_NE(run.errors.find("usage: abc-corner-picture"), std::string::npos);
   ::Run help = Convert({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.output.find("usage: grf-convert"), std::string::npos);
+  EXPECT_NE(help.output.find("usage: abc-corner-picture PICTURE.png CARD"), std::string::npos);
+  EXPECT_NE(help.output.find("--raw"), std::string::npos);
+}
+
+// Given a card's name, the converter writes the card into the user's own picture folder.
+TEST_F(ConverterTest, ACardNamedGoesIntoTheUsersPictureFolder) {
+  const fs::path home = folder_ / "home", dataHome = folder_ / "data";
+  picture_kit::WritePng((folder_ / "granny.png").string(), IndexedImage(40, 40, 14));
+  struct Case {
+    std::vector<std::string> env;
+    std::string card;
+    fs::path written;
+    PictureFileCase size;
+  };
+  const Case cases[] = {
+      {{"HOME=" + home.string(), "XDG_DATA_HOME="}, "g", home / ".local/share/abc-corner/pictures/g.GRF", {"", 3046, 96, 49, 0, 0}},
+      {{"HOME=" + home.string(), "XDG_DATA_HOME=" + dataHome.string()}, "G", dataHome / "abc-corner/pictures/g.GRF",
+       {"", 3046, 96, 49, 0, 0}},
+      {{"HOME=" + home.string(), "XDG_DATA_HOME=relative/data"}, "7", home / ".local/share/abc-corner/pictures/7.GRF",
+       {"", 3046, 88, 69, 0, 0}},
+      {{"HOME=" + home.string(), "XDG_DATA_HOME="}, "Pkup", home / ".local/share/abc-corner/pictures/pkup.GRF", {"", 3046, 80, 75, 0, 0}},
+      {{"HOME=" + home.string(), "XDG_DATA_HOME="}, "s1", home / ".local/share/abc-corner/pictures/s1.GRF", {"", 470, 30, 29, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(home);
+    fs::remove_all(dataHome);
+    ::Run run = RunCommand({PICTURE_CONVERTER_EXE, "granny.png", c.card}, folder_, c.env);
+    ASSERT_EQ(run.status, 0) << c.card << ": " << run.errors;
+    EXPECT_NE(run.output.find(c.written.string()), std::string::npos) << "it says where: " << run.output;
+    ASSERT_TRUE(fs::exists(c.written)) << c.written;
+    const std::vector<uint8_t> bytes = ReadBytes(c.written);
+    EXPECT_EQ(bytes.size(), c.size.bytes) << c.card;
+    const IndexedImage picture = picture_kit::DecodeGrf(bytes);
+    EXPECT_EQ(picture.width, c.size.width) << c.card;
+    EXPECT_EQ(picture.height, c.size.height) << c.card;
+    // The square picture, square on screen: a solid box whose rows are 350/480 of its width.
+    int left = picture.width, right = -1, top = picture.height, bottom = -1;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x)
+        if (picture.At(x, y) == 14) {
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    const int width = right - left + 1, rows = bottom - top + 1;
+    EXPECT_EQ(std::count(picture.pixels.begin(), picture.pixels.end(), 14), width * rows) << c.card;
+    EXPECT_NEAR(rows, width / picture_kit::PixelHeight, 1) << c.card << ": " << width << " x " << rows;
+    EXPECT_FALSE(fs::exists(folder_ / (c.card + ".GRF"))) << "nothing in the working folder";
+  }
+  // A card already there is replaced; the folder's other cards stay.
+  fs::create_directories(home / ".local/share/abc-corner/pictures");
+  WriteBytes(home / ".local/share/abc-corner/pictures/g.GRF", {1, 2, 3});
+  WriteBytes(home / ".local/share/abc-corner/pictures/h.GRF", {4, 5, 6});
+  ::Run again = RunCommand({PICTURE_CONVERTER_EXE, "granny.png", "g"}, folder_, {"HOME=" + home.string(), "XDG_DATA_HOME="});
+  ASSERT_EQ(again.status, 0) << again.errors;
+  EXPECT_EQ(ReadBytes(home / ".local/share/abc-corner/pictures/g.GRF").size(), 3046u);
+  EXPECT_EQ(ReadBytes(home / ".local/share/abc-corner/pictures/h.GRF"), (std::vector<uint8_t>{4, 5, 6}));
+}
+
+TEST_F(ConverterTest, ANameThatIsNoCardsOrAFolderItCannotMakeIsRefused) {
+  picture_kit::WritePng((folder_ / "granny.png").string(), IndexedImage(40, 40, 14));
+  WriteBytes(folder_ / "file", {1});
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"granny.png", "granny"}, {"HOME=" + (folder_ / "home").string(), "XDG_DATA_HOME="}, "granny is not a card's name"},
+      {{"granny.png", "10"}, {"HOME=" + (folder_ / "home").string(), "XDG_DATA_HOME="}, "10 is not a card's name"},
+      {{"granny.png", "g"}, {"HOME=" + (folder_ / "file").string(), "XDG_DATA_HOME="}, "cannot make the folder"},
+      {{"granny.png", "g"}, {"HOME=", "XDG_DATA_HOME="}, "neither XDG_DATA_HOME nor HOME is set"},
+      {{"granny.png", "g", "--icon"}, {"HOME=" + (folder_ / "home").string(), "XDG_DATA_HOME="},
+       "--size and --icon are for other names"},
+      {{"none.png", "g"}, {"HOME=" + (folder_ / "home").string(), "XDG_DATA_HOME="}, "cannot open none.png"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {PICTURE_CONVERTER_EXE};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    ::Run run = RunCommand(argv, folder_, c.env);
+    EXPECT_EQ(run.status, 1) << c.message;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    EXPECT_FALSE(fs::exists(folder_ / "home/.local/share/abc-corner/pictures/g.GRF")) << c.message;
+  }
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
-// The GRF format as the tools write and read it, the byte budget, and the 16-colour dithering.
+// The GRF format as the tools write and read it, the byte budget, the screen's pixel shape, and
+// putting pictures into the 16 colours.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "dither.h"
 #include "grf.h"
 #include "palette.h"
 #include "picture_slots.h"
 #include "scale.h"
+#include "screen_shape.h"
 
 using namespace picture_kit;
 
@@ -95,13 +100,120 @@ TEST(PictureSlots, EverySlotFitsItsBytesAndNamesGoByTheProgramsNames) {
   EXPECT_FALSE(IsProgramPictureName("faces.GRF"));
 }
 
+TEST(PictureSlots, CardNamesGiveTheFileNamesTheProgramOpens) {
+  struct Case {
+    const char* cardName;
+    const char* fileName;  // "" when it is no card's name
+  };
+  const Case cases[] = {
+      {"g", "g.GRF"},   {"G", "g.GRF"},       {"7", "7.GRF"},       {"0", "0.GRF"},     {"usaflag", "usaflag.GRF"},
+      {"Cir", "cir.GRF"}, {"pkup", "pkup.GRF"}, {"S1", "s1.GRF"},   {"q1", "q1.GRF"},   {"granny", ""},
+      {"g.GRF", ""},    {"g.png", ""},        {"pictures/g", ""},   {"10", ""},         {"", ""},
+      {"faces", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ProgramFileNameOf(c.cardName), c.fileName) << c.cardName;
+}
+
+TEST(ScreenShape, ThePageShowsAtFourToThree) {
+  EXPECT_EQ(ShownRows(350), 480);
+  struct Case {
+    int rows, zoom, shown;
+  };
+  // The boards' cards as the screen shows them, and twice that.
+  const Case cases[] = {{49, 1, 67}, {69, 1, 95}, {75, 1, 103}, {29, 1, 40}, {49, 2, 134}, {1, 1, 1}, {1, 2, 3}};
+  for (const Case& c : cases) EXPECT_EQ(ShownRows(c.rows, c.zoom), c.shown) << c.rows << " rows at " << c.zoom;
+}
+
+// A picture whose every pixel is different, so that a wrong row or column shows.
+IndexedImage Numbered(int width, int height) {
+  IndexedImage picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) picture.Set(x, y, static_cast<uint8_t>((x * 7 + y * 3 + x * y) % 16));
+  return picture;
+}
+
+ColourImage InTrueColour(const IndexedImage& picture) {
+  ColourImage colour(picture.width, picture.height);
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+    const Rgb& c = Palette[picture.pixels[i]];
+    colour.pixels[i] = 0xFF000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+  }
+  return colour;
+}
+
+// Each pixel zoom wide, the rows as they are.
+IndexedImage Widened(const IndexedImage& picture, int zoom) {
+  IndexedImage wide(picture.width * zoom, picture.height);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < wide.width; ++x) wide.Set(x, y, picture.At(x / zoom, y));
+  return wide;
+}
+
+TEST(ScreenShape, StretchingShowsEachRowForItsShareAndPickingGivesTheRowsBack) {
+  for (const int rows : {1, 2, 7, 29, 49, 69, 75, 350})
+    for (const int zoom : {1, 2, 3}) {
+      const IndexedImage picture = Numbered(5, rows);
+      const IndexedImage shown = StretchToShown(picture, zoom);
+      ASSERT_EQ(shown.width, 5 * zoom);
+      ASSERT_EQ(shown.height, ShownRows(rows, zoom));
+      // Every row shows, in order, each on one or two shown rows at zoom 1 (480/350 of a row).
+      std::vector<int> shownFor(static_cast<std::size_t>(rows), 0);
+      int last = 0;
+      for (int y = 0; y < shown.height; ++y) {
+        const int row = RowShownAt(y, rows, zoom);
+        ASSERT_GE(row, last);
+        last = row;
+        ++shownFor[static_cast<std::size_t>(row)];
+        for (int x = 0; x < shown.width; ++x) ASSERT_EQ(shown.At(x, y), picture.At(x / zoom, row));
+      }
+      for (int n : shownFor) {
+        EXPECT_GE(n, zoom) << rows << " rows at " << zoom;
+        EXPECT_LE(n, 2 * zoom) << rows << " rows at " << zoom;
+      }
+      EXPECT_EQ(ShownZoom(shown.width, shown.height, 5, rows), zoom);
+      const ColourImage picked = PickShownRows(InTrueColour(shown), rows, zoom);
+      const ColourImage wanted = InTrueColour(Widened(picture, zoom));
+      EXPECT_EQ(picked.pixels, wanted.pixels) << rows << " rows at " << zoom;
+    }
+}
+
+TEST(ScreenShape, OnlyAPictureAsStretchingMakesItCountsAsShown) {
+  struct Case {
+    int width, height, zoom;
+  };
+  const Case cases[] = {{96, 67, 1}, {192, 134, 2}, {288, 202, 3}, {96, 49, 0}, {96, 68, 0},
+                        {192, 67, 0}, {95, 67, 0},  {0, 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(ShownZoom(c.width, c.height, 96, 49), c.zoom) << c.width << " x " << c.height;
+}
+
 TEST(Palette, EachColourIsNearestToItself) {
   for (int i = 0; i < 16; ++i) {
     const Rgb& c = Palette[static_cast<std::size_t>(i)];
     EXPECT_EQ(NearestColour(c.r, c.g, c.b), i);
+    EXPECT_EQ(AreaColour(c.r, c.g, c.b), i);
     EXPECT_EQ(ExactColour(c), i);
   }
   EXPECT_EQ(ExactColour({1, 2, 3}), -1);
+}
+
+TEST(Palette, AnAreaOfAPaleColourTakesTheStrongColourOfItsHue) {
+  struct Case {
+    uint32_t rgb;
+    uint8_t area;
+    const char* what;
+  };
+  const Case cases[] = {
+      {0xFFBCD8, LightRed, "pale pink blossom"}, {0xBEBEBE, LightGray, "grey elephant"},
+      {0x606060, DarkGray, "dark grey"},         {0xAC5811, Brown, "cookie brown"},
+      {0xFFCA28, Yellow, "warm yellow"},         {0x87C244, Green, "leaf green"},
+      {0xA9E7FF, LightCyan, "pale sky blue"},    {0xFFFDF8, White, "off-white"},
+      {0x101010, Black, "near black"},           {0x1B65A6, LightBlue, "deep blue"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AreaColour(static_cast<float>(c.rgb >> 16), static_cast<float>((c.rgb >> 8) & 0xFF),
+                         static_cast<float>(c.rgb & 0xFF)),
+              c.area)
+        << c.what;
 }
 
 ColourImage Solid(int width, int height, uint32_t argb) {
@@ -131,14 +243,60 @@ TEST(Dither, LeavesTheCanvasWhereTheLayerIsMostlyTransparent) {
   for (int i = 0; i < 64; ++i) EXPECT_EQ(canvas.pixels[static_cast<std::size_t>(i)], i == 9 ? Blue : White) << i;
 }
 
-TEST(Dither, MixesAColourBetweenTwoInTheRightShare) {
-  // A quarter of the way from black to blue (0, 0, 170): about a quarter of the pixels blue.
-  IndexedImage canvas(40, 40, Black);
-  DitherOnto(canvas, Solid(40, 40, 0xFF00002Bu));
-  const auto blue = std::count(canvas.pixels.begin(), canvas.pixels.end(), Blue);
-  const auto black = std::count(canvas.pixels.begin(), canvas.pixels.end(), Black);
-  EXPECT_EQ(blue + black, 1600);
-  EXPECT_NEAR(static_cast<double>(blue) / 1600, 43.0 / 170, 0.02);
+TEST(Dither, AnAreaOfOneColourIsOneOfTheSixteenNotADotPattern) {
+  // Pale colours lie far from any of the 16: error diffusion would mix them from dots.
+  for (const uint32_t rgb : {0xFFBCD8u, 0xBEC8D2u, 0xF29F58u, 0x00002Bu, 0x808080u}) {
+    IndexedImage canvas(40, 40, White);
+    DitherOnto(canvas, Solid(40, 40, 0xFF000000u | rgb));
+    const uint8_t area = AreaColour(static_cast<float>(rgb >> 16), static_cast<float>((rgb >> 8) & 0xFF),
+                                    static_cast<float>(rgb & 0xFF));
+    EXPECT_EQ(std::count(canvas.pixels.begin(), canvas.pixels.end(), area), 1600) << std::hex << rgb;
+  }
+}
+
+TEST(Dither, ShadingIsMixedInTheRightShare) {
+  // Black to blue (0, 0, 170) across 48 pixels: each group of 8 columns is as blue on average
+  // as the shading there, which one colour for a band could not be.
+  IndexedImage canvas(48, 16, Black);
+  ColourImage ramp(48, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 48; ++x)
+      ramp.pixels[static_cast<std::size_t>(y * 48 + x)] = 0xFF000000u | static_cast<uint32_t>(x * 170 / 47);
+  DitherOnto(canvas, ramp);
+  for (int group = 0; group < 6; ++group) {
+    double blue = 0, wanted = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = group * 8; x < group * 8 + 8; ++x) {
+        ASSERT_TRUE(canvas.At(x, y) == Black || canvas.At(x, y) == Blue) << x << ", " << y;
+        blue += canvas.At(x, y) == Blue ? 170 : 0;
+        wanted += x * 170 / 47;
+      }
+    EXPECT_NEAR(blue / 128, wanted / 128, 12) << "columns " << group * 8 << " on";
+  }
+}
+
+TEST(Dither, TheOutlineTakesThePicturesOwnColourWithNoRingOfDots) {
+  // A disc with a soft edge over a white canvas, coral as the octopus is or grey as the
+  // elephant: one colour inside, white outside, no pixel of a third colour on the edge.
+  for (const uint32_t rgb : {0xFF7043u, 0xBEC8D2u}) {
+    IndexedImage canvas(40, 40, White);
+    ColourImage disc(40, 40);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const double inside = std::clamp(15.5 - std::hypot(x - 19.5, y - 19.5), 0.0, 1.0);
+        const auto a = static_cast<uint32_t>(std::lround(inside * 255));
+        auto channel = [a, rgb](int shift) { return (((rgb >> shift) & 0xFF) * a + 127) / 255; };
+        disc.pixels[static_cast<std::size_t>(y * 40 + x)] = a << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+      }
+    DitherOnto(canvas, disc);
+    const uint8_t own = AreaColour(static_cast<float>(rgb >> 16), static_cast<float>((rgb >> 8) & 0xFF),
+                                   static_cast<float>(rgb & 0xFF));
+    ASSERT_NE(own, White);
+    int wrong = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) wrong += canvas.At(x, y) != (disc.At(x, y) >> 24 >= 128 ? own : static_cast<uint8_t>(White));
+    EXPECT_EQ(wrong, 0) << std::hex << rgb;
+  }
 }
 
 TEST(Scale, FitsKeepingProportionsCentred) {

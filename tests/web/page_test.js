@@ -197,12 +197,12 @@ before(async () => {
   await untilWaits(1);
   reloadedTrace = await page.evaluate(() => window.abcPage.state.trace);
 
-  // A parent's own cards: B's picture put on the A card; on the C card a PNG of the card's own
-  // size (shaded, so that it is dithered); on the D card a large square PNG, scaled to fit; and
-  // a file that is no card's.
+  // A parent's own cards: B's picture put on the A card; on the C card a PNG that is the card as
+  // the screen shows it (96 x 67 for 96 x 49, shaded, so that it is dithered); on the D card a
+  // large square PNG, scaled to fit; and a file that is no card's.
   cards = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-cards-'));
   fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(cards, 'a.grf'));
-  writePng(path.join(cards, 'c.png'), 96, 49, (x, y) => [x * 2, 255 - y * 4, 128, 255]);
+  writePng(path.join(cards, 'c.png'), 96, 67, (x, y) => [x * 2, 255 - y * 3, 128, 255]);
   writePng(path.join(cards, 'D.PNG'), 300, 300, () => [255, 255, 85, 255]);
   fs.writeFileSync(path.join(cards, 'nothing.grf'), Buffer.alloc(3046));
   const input = await page.$('#card-files');
@@ -312,11 +312,11 @@ test('a parent\'s own cards are kept by the browser and shown from the next star
   assert.match(cardAnswers, /a\.GRF: kept/);
   assert.match(cardAnswers, /c\.GRF: kept/);
   // The harness with the same cards in a folder of its own: B's picture on A, and the C picture
-  // made into its card by the GRF converter.
+  // made into its card by abc-corner-picture.
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-own-'));
   for (const name of fs.readdirSync(pictures)) fs.copyFileSync(path.join(pictures, name), path.join(folder, name));
   fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(folder, 'a.GRF'));
-  const converter = path.join(path.dirname(program), 'grf-convert');
+  const converter = path.join(path.dirname(program), 'abc-corner-picture');
   const made = spawnSync(converter, [path.join(cards, 'c.png'), path.join(folder, 'c.GRF')], { encoding: 'utf8' });
   assert.equal(made.status, 0, made.stderr);
   const own = runHarness(program, folder, 'a');

@@ -9,6 +9,7 @@
 #include "grf.h"
 #include "png_file.h"
 #include "scale.h"
+#include "screen_shape.h"
 
 using namespace picture_kit;
 
@@ -36,15 +37,25 @@ void PngToGrf(const std::string& pngPath, const std::string& grfPath, const ToGr
                              " picture is too big: it needs " +
                              std::to_string(GrfDataSize(slot.width, slot.height)) + " bytes, and the program reads " +
                              std::to_string(slot.fileSize));
-  const ColourImage picture = ReadPng(pngPath);
+  ColourImage picture = ReadPng(pngPath);
+  const Box whole{0, 0, slot.width, slot.height};
+  Box where;
+  if (options.raw) {
+    where = FitInto(picture.width, picture.height, whole);
+  } else if (const int zoom = ShownZoom(picture.width, picture.height, slot.width, slot.height); zoom > 0) {
+    picture = PickShownRows(picture, slot.height, zoom);
+    where = whole;
+  } else {
+    where = FitInto(picture.width, picture.height / PixelHeight, whole);
+  }
   ColourImage layer(slot.width, slot.height);
-  DrawScaled(layer, picture, FitInto(picture.width, picture.height, {0, 0, slot.width, slot.height}));
+  DrawScaled(layer, picture, where);
   IndexedImage card(slot.width, slot.height, options.background);
   DitherOnto(card, layer);
   WriteWholeFile(grfPath, EncodeGrf(card, slot.fileSize));
 }
 
-void GrfToPng(const std::string& grfPath, const std::string& pngPath) {
+void GrfToPng(const std::string& grfPath, const std::string& pngPath, bool raw) {
   const std::vector<uint8_t> bytes = ReadWholeFile(grfPath);
   if (LooksLikePng(grfPath)) throw std::runtime_error(grfPath + " is a PNG file, not a GRF picture");
   IndexedImage picture;
@@ -53,5 +64,5 @@ void GrfToPng(const std::string& grfPath, const std::string& pngPath) {
   } catch (const GrfError& e) {
     throw std::runtime_error(grfPath + " is not a GRF picture: " + e.what());
   }
-  WritePng(pngPath, picture);
+  WritePng(pngPath, raw ? picture : StretchToShown(picture));
 }

@@ -1,27 +1,47 @@
-// grf-convert: puts your own pictures on the cards.
-//   grf-convert PICTURE.png NAME.GRF [--size WxH] [--icon] [--background N]
-//   grf-convert NAME.GRF PICTURE.png
-// Which way it converts follows the second name's ending (.GRF or .png, any case).
+// abc-corner-picture: puts your own pictures on the cards.
+//   abc-corner-picture PICTURE.png CARD                 into your own picture folder
+//   abc-corner-picture PICTURE.png NAME.GRF [--size WxH] [--icon] [--background N] [--raw]
+//   abc-corner-picture NAME.GRF PICTURE.png [--raw]
+// Which way it converts follows the second name: a card's name, or its ending (.GRF or .png).
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstring>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "convert.h"
 #include "grf.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr const char* Usage =
-    "usage: grf-convert PICTURE.png NAME.GRF [--size WxH] [--icon] [--background N]\n"
-    "       grf-convert NAME.GRF PICTURE.png\n"
-    "A PNG becomes a card (3046 bytes) or an icon (470 bytes), scaled to fit and put into the\n"
-    "16 colours; the size follows the program's name for the file (a.GRF, 7.GRF, shoe.GRF,\n"
-    "s1.GRF, ...), or --size, or --icon. --background N (0-15, default 0, which shows as the\n"
-    "board's background) fills around a picture of other proportions. A GRF becomes a PNG.\n";
+    "usage: abc-corner-picture PICTURE.png CARD [--background N] [--raw]\n"
+    "       abc-corner-picture PICTURE.png NAME.GRF [--size WxH] [--icon] [--background N] [--raw]\n"
+    "       abc-corner-picture NAME.GRF PICTURE.png [--raw]\n"
+    "Puts a picture of your own on one of abc-corner's cards.\n"
+    "\n"
+    "  PICTURE.png CARD   makes the card CARD (a letter a-z, a digit 0-9, usaflag, cir, sqr, tri,\n"
+    "                     shoe, door, stiks, pkup, face, or the icons s1 and q1) in your own\n"
+    "                     picture folder, $XDG_DATA_HOME/abc-corner/pictures (by default\n"
+    "                     ~/.local/share/abc-corner/pictures), where abc-corner finds it\n"
+    "  PICTURE.png NAME.GRF  makes the picture file NAME.GRF; its size follows the program's name\n"
+    "                     for the file (a.GRF, 7.GRF, shoe.GRF, s1.GRF...), or --size or --icon\n"
+    "  NAME.GRF PICTURE.png  turns a picture file back into a PNG, as the screen shows it\n"
+    "\n"
+    "  --background N     the colour (0-15, default 0, which shows as the board's background)\n"
+    "                     around a picture of other proportions and under its transparent parts\n"
+    "  --size WxH         a picture of W x H pixels, as long as it fits in a card's 3046 bytes\n"
+    "  --icon             an icon (470 bytes) instead of a card\n"
+    "  --raw              a PNG pixel is a picture pixel (the screen shows it 480/350 times as\n"
+    "                     tall as wide); without it, pictures are squeezed and stretched so that\n"
+    "                     a PNG looks as the card does on screen\n"
+    "  --help             shows this\n";
 
 bool EndsWith(std::string name, const std::string& ending) {
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -41,8 +61,20 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 
 int Fail(const std::string& message) {
-  std::cerr << "grf-convert: " << message << "\n";
+  std::cerr << "abc-corner-picture: " << message << "\n";
   return 1;
+}
+
+// The user's own picture folder, where abc-corner looks for cards before its own: under
+// $XDG_DATA_HOME when that is an absolute path, else under ~/.local/share. Throws
+// std::runtime_error when neither is known.
+fs::path UserPictureFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome != nullptr && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / "abc-corner" / "pictures";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0')
+    throw std::runtime_error("neither XDG_DATA_HOME nor HOME is set, so there is no picture folder of yours");
+  return fs::path(home) / ".local" / "share" / "abc-corner" / "pictures";
 }
 
 }  // namespace
@@ -59,6 +91,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--icon") {
       icon = true;
+    } else if (arg == "--raw") {
+      options.raw = true;
     } else if (arg == "--size" && i + 1 < argc) {
       if (!ParseSize(argv[++i], width, height)) return Fail(std::string("--size wants WxH, as 96x49, not ") + argv[i]);
       sized = true;
@@ -88,9 +122,18 @@ int main(int argc, char** argv) {
       PngToGrf(names[0], names[1], options);
     } else if (EndsWith(names[1], ".png")) {
       if (icon || sized) return Fail("--size and --icon are for making a GRF file");
-      GrfToPng(names[0], names[1]);
+      GrfToPng(names[0], names[1], options.raw);
+    } else if (const std::string fileName = picture_kit::ProgramFileNameOf(names[1]); !fileName.empty()) {
+      if (icon || sized) return Fail("a card keeps the size the program shows it at: --size and --icon are for other names");
+      const fs::path folder = UserPictureFolder();
+      std::error_code error;
+      fs::create_directories(folder, error);
+      if (error) return Fail("cannot make the folder " + folder.string() + ": " + error.message());
+      PngToGrf(names[0], (folder / fileName).string(), options);
+      std::cout << "abc-corner-picture: wrote " << (folder / fileName).string() << "\n";
     } else {
-      return Fail("the second name must end in .GRF (to make a picture file) or .png (to make a PNG)");
+      return Fail(names[1] + " is not a card's name: give a letter (a-z), a digit (0-9), usaflag, cir, sqr, tri, "
+                             "shoe, door, stiks, pkup, face, s1 or q1; or a file name ending in .GRF or .png");
     }
   } catch (const std::exception& e) {
     return Fail(e.what());

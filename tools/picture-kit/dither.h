@@ -5,10 +5,16 @@
 
 namespace picture_kit {
 
-// Puts layer (the canvas's size) onto canvas in the 16 colours, by Floyd-Steinberg error
-// diffusion along serpentine rows. A layer pixel at least half opaque is blended over the
-// canvas colour under it and replaces it; the rest of the canvas stays as it is, and no error
-// spreads into it, so flat parts drawn in the 16 colours keep clean edges.
+// Puts layer (the canvas's size) onto canvas in the 16 colours. A layer pixel at least half
+// opaque replaces the canvas pixel under it: an opaque one blended over it, one of the outline
+// (partly transparent) in its own colour, so the outline is hard, with no ring of mixed dots;
+// the rest of the canvas stays as it is.
+//
+// Where the layer is flat (most of the pixels around a pixel have nearly its colour), and on
+// its outline, a pixel takes one colour of the 16 (AreaColour), so a pale area shows as a
+// solid colour. The rest (shading, the edges inside the picture, small detail) is mixed from
+// the 16 by Floyd-Steinberg error diffusion along serpentine rows; no error spreads into flat
+// pixels or into the canvas outside the layer, so both keep clean edges.
 void DitherOnto(IndexedImage& canvas, const ColourImage& layer);
 
 }  // namespace picture_kit

@@ -62,8 +62,10 @@ ColourImage FontFile::ColourGlyph(char32_t character) {
   return picture;
 }
 
-Coverage FontFile::OutlineGlyph(char32_t character, int pixelSize) {
-  Check(FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(pixelSize)), "cannot size " + path_);
+Coverage FontFile::OutlineGlyph(char32_t character, int pixelSize, int pixelHeight) {
+  Check(FT_Set_Pixel_Sizes(face_, static_cast<FT_UInt>(pixelSize),
+                           static_cast<FT_UInt>(pixelHeight > 0 ? pixelHeight : pixelSize)),
+        "cannot size " + path_);
   Check(FT_Load_Glyph(face_, GlyphIndex(character), FT_LOAD_RENDER), "cannot render " + Hex(character));
   const FT_Bitmap& bitmap = face_->glyph->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)

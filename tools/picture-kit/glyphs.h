@@ -34,8 +34,9 @@ class FontFile {
 
   // The colour bitmap of a character, at the font's own bitmap size (Noto Color Emoji: 136 x 128).
   ColourImage ColourGlyph(char32_t character);
-  // The coverage of a character drawn from its outline at a size of pixelSize pixels a line.
-  Coverage OutlineGlyph(char32_t character, int pixelSize);
+  // The coverage of a character drawn from its outline at a size of pixelSize pixels a line;
+  // squeezed to pixelHeight rows a line when that is given.
+  Coverage OutlineGlyph(char32_t character, int pixelSize, int pixelHeight = 0);
 
  private:
   unsigned GlyphIndex(char32_t character);

@@ -28,4 +28,11 @@ PictureSlot SlotForFileName(const std::string& path) { return KnownSlot(path).va
 
 bool IsProgramPictureName(const std::string& path) { return KnownSlot(path).has_value(); }
 
+std::string ProgramFileNameOf(const std::string& cardName) {
+  std::string stem = cardName;
+  std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (stem.find('/') != std::string::npos || stem.find('.') != std::string::npos) return {};
+  return IsProgramPictureName(stem + ".GRF") ? stem + ".GRF" : std::string();
+}
+
 }  // namespace picture_kit

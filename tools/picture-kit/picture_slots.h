@@ -35,4 +35,8 @@ PictureSlot SlotForFileName(const std::string& path);
 // Whether the program opens a file of that name (any folder, any case).
 bool IsProgramPictureName(const std::string& path);
 
+// The file name the program opens for a card or icon named without its ending, in any case:
+// "G" is "g.GRF", "usaflag" is "usaflag.GRF", "7" is "7.GRF". Empty for any other name.
+std::string ProgramFileNameOf(const std::string& cardName);
+
 }  // namespace picture_kit

@@ -14,7 +14,7 @@ struct Box {
 };
 
 // The largest box of a width x height picture's proportions inside box, centred in it.
-Box FitInto(int width, int height, Box box);
+Box FitInto(double width, double height, Box box);
 
 // Draws picture over canvas (source over), scaled to fill where. At the same size it is an
 // exact copy; shrinking averages the areas each canvas pixel covers; growing is bilinear.

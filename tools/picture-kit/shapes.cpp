@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "screen_shape.h"
+
 namespace picture_kit {
 
 void FillRect(IndexedImage& image, int x, int y, int width, int height, uint8_t colour) {
@@ -51,6 +53,23 @@ void FillBand(IndexedImage& image, Point a, Point b, double width, uint8_t colou
   const double nx = -(b.y - a.y) / length * width / 2, ny = (b.x - a.x) / length * width / 2;
   FillPolygon(image, {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}},
               colour);
+}
+
+Point FromShown(Point shown) { return {shown.x, shown.y / PixelHeight}; }
+
+void FillShownBand(IndexedImage& image, Point a, Point b, double width, uint8_t colour) {
+  const double length = std::hypot(b.x - a.x, b.y - a.y);
+  if (length == 0) return;
+  const double nx = -(b.y - a.y) / length * width / 2, ny = (b.x - a.x) / length * width / 2;
+  FillPolygon(image,
+              {FromShown({a.x + nx, a.y + ny}), FromShown({b.x + nx, b.y + ny}), FromShown({b.x - nx, b.y - ny}),
+               FromShown({a.x - nx, a.y - ny})},
+              colour);
+}
+
+void FillShownEllipse(IndexedImage& image, Point centre, double rx, double ry, uint8_t colour) {
+  const Point c = FromShown(centre);
+  FillEllipse(image, c.x, c.y, rx, ry / PixelHeight, colour);
 }
 
 void DrawGlyph(IndexedImage& image, const Coverage& glyph, int x, int y, uint8_t colour) {

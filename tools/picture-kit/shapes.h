@@ -22,6 +22,15 @@ void FillEllipse(IndexedImage& image, double cx, double cy, double rx, double ry
 void FillPolygon(IndexedImage& image, const std::vector<Point>& corners, uint8_t colour);
 // A band of the given width along the line from a to b, square ends.
 void FillBand(IndexedImage& image, Point a, Point b, double width, uint8_t colour);
+
+// Where a point measured as the screen shows it (from the picture's top-left corner, in pixel
+// widths both ways) lies in the picture: its y squeezed by 350/480.
+Point FromShown(Point shown);
+// A band as FillBand draws it, its ends and width measured as the screen shows them, so that
+// it shows as wide whichever way it runs.
+void FillShownBand(IndexedImage& image, Point a, Point b, double width, uint8_t colour);
+// An ellipse with its centre and radii measured as the screen shows them.
+void FillShownEllipse(IndexedImage& image, Point centre, double rx, double ry, uint8_t colour);
 // The pixels a glyph covers at least half, with the glyph's top-left corner at (x, y).
 void DrawGlyph(IndexedImage& image, const Coverage& glyph, int x, int y, uint8_t colour);
 // The same grown by radius pixels all round: an outline when the glyph is drawn over it.

@@ -1,10 +1,12 @@
 // The contact sheet: the two boards as the cards lie on them, then every picture twice its
-// size with its file name, on grey so that each picture's own rectangle shows.
+// size with its file name, on grey so that each picture's own rectangle shows; the boards and
+// the pictures stretched to show as the 4:3 screen shows them.
 #include <map>
 
 #include "artist.h"
 #include "palette.h"
 #include "png_file.h"
+#include "screen_shape.h"
 #include "shapes.h"
 
 using namespace picture_kit;
@@ -21,6 +23,7 @@ void Bar(IndexedImage& sheet, int x0, int y0, int x1, int y1, uint8_t colour) {
   FillRect(sheet, x0, y0, x1 - x0 + 1, y1 - y0 + 1, colour);
 }
 
+// A board as the program draws it on its 640 x 350 page, before it is stretched.
 struct Boards {
   IndexedImage& sheet;
   const std::map<std::string, const Picture*>& byName;
@@ -38,8 +41,8 @@ struct Boards {
     Bar(sheet, ox, oy + 289, ox + 639, oy + 291, Yellow);
     Card("s1.GRF", 100, 300, ox, oy);
     Card("q1.GRF", 400, 300, ox, oy);
-    artist.PutLabel(sheet, "Press ( S ) for ABC's", ox + 140, oy + 312, White);
-    artist.PutLabel(sheet, "Press ( Q ) To Quit", ox + 440, oy + 312, White);
+    artist.PutLabel(sheet, "Press ( S ) for ABC's", ox + 140, oy + 310, White, true);
+    artist.PutLabel(sheet, "Press ( Q ) To Quit", ox + 440, oy + 310, White, true);
   }
 
   // The number board after the counting rhyme: panels, number cards, prompt strip, the rhyme's
@@ -53,34 +56,39 @@ struct Boards {
     for (int i = 0; i < 5; ++i) Card(std::to_string(i + 1) + ".GRF", 10 + 120 * i, 60, ox, oy);
     for (int i = 0; i < 5; ++i) Card(std::to_string((i + 6) % 10) + ".GRF", 10 + 120 * i, 235, ox, oy);
     Bar(sheet, ox + 10, oy + 304, ox + 594, oy + 334, Black);
-    artist.PutLabel(sheet, "(O) for ONE TWO BUCKLE MY SHOE", ox + 28, oy + 307, White);
+    artist.PutLabel(sheet, "(O) for ONE TWO BUCKLE MY SHOE", ox + 28, oy + 307, White, true);
     const char* rhyme[] = {"shoe", "door", "stiks", "pkup", "face"};
     for (int i = 0; i < 5; ++i) {
       Card(std::string(rhyme[i]) + ".GRF", 10 + 120 * i, 129, ox, oy);
       Bar(sheet, ox + 80, oy + 204, ox + 559, oy + 224, Black);
     }
-    artist.PutLabel(sheet, "NINE - TEN, LET'S DO IT AGAIN", ox + 173, oy + 207, White);
+    artist.PutLabel(sheet, "NINE - TEN, LET'S DO IT AGAIN", ox + 173, oy + 208, White, true);
   }
 };
 
 }  // namespace
 
 void WriteContactSheet(const std::string& path, const std::vector<Picture>& pictures, Artist& artist) {
-  constexpr int Columns = 6, CellWidth = 210, CellHeight = 176, Zoom = 2;
+  constexpr int Columns = 6, CellWidth = 210, Zoom = 2, Margin = 20;
+  const int cellHeight = 16 + ShownRows(75, Zoom) + 14;  // a label, the tallest picture, a gap
+  const int boardsHeight = ShownRows(350);
   const int rows = (static_cast<int>(pictures.size()) + Columns - 1) / Columns;
-  IndexedImage sheet(20 + 2 * 660, 20 + 370 + rows * CellHeight, DarkGray);
+  IndexedImage sheet(Margin + 2 * 660, Margin + boardsHeight + Margin + rows * cellHeight, DarkGray);
 
   std::map<std::string, const Picture*> byName;
   for (const Picture& picture : pictures) byName[picture.fileName] = &picture;
-  Boards boards{sheet, byName, artist};
-  boards.Abc(20, 20);
-  boards.Numbers(680, 20);
+  IndexedImage page(640, 350, Black);
+  Boards boards{page, byName, artist};
+  boards.Abc(0, 0);
+  Blit(sheet, StretchToShown(page), Margin, Margin);
+  boards.Numbers(0, 0);
+  Blit(sheet, StretchToShown(page), Margin + 660, Margin);
 
   for (std::size_t i = 0; i < pictures.size(); ++i) {
-    const int x = 20 + static_cast<int>(i % Columns) * CellWidth;
-    const int y = 390 + static_cast<int>(i / Columns) * CellHeight;
+    const int x = Margin + static_cast<int>(i % Columns) * CellWidth;
+    const int y = Margin + boardsHeight + Margin + static_cast<int>(i / Columns) * cellHeight;
     artist.PutLabel(sheet, pictures[i].fileName, x, y, White);
-    Blit(sheet, pictures[i].image, x, y + 16, Zoom);
+    Blit(sheet, StretchToShown(pictures[i].image, Zoom), x, y + 16);
   }
   WritePng(path, sheet);
 }

@@ -4,13 +4,15 @@
 // from 69 rows down, and the prompt strip covers the lower row from 69 rows down; so a card is
 // 88 x 69 (as wide as the byte count allows at that height): a white face 66 rows tall with
 // round corners in its panel's colour, and three rows of that colour below it, so the cards
-// drawn later beneath it stand apart.
+// drawn later beneath it stand apart. On screen a card shows 88 x 95 (see screen_shape.h).
 #include <algorithm>
+#include <cmath>
 
 #include "artist.h"
 #include "grf.h"
 #include "palette.h"
 #include "picture_slots.h"
+#include "screen_shape.h"
 
 using namespace picture_kit;
 
@@ -20,7 +22,8 @@ constexpr int CardWidth = NumberCardSlot.width;
 constexpr int CardHeight = NumberCardSlot.height;
 constexpr int FaceHeight = 66;
 constexpr Box DigitBox{3, 6, 30, 54};
-constexpr Box ThingsBox{32, 2, 55, 62};
+// Where the things go, measured as the screen shows the card.
+constexpr Box ShownThingsBox{32, 3, 55, 85};
 
 struct NumberCard {
   int digit;
@@ -28,17 +31,26 @@ struct NumberCard {
   uint8_t colour;  // the digit's colour, the panel's own hue, strong enough on white
   char32_t thing;
   const char* what;
+  Repaints repaints = {};
 };
 
 constexpr NumberCard NumberCards[] = {
     {1, LightRed, Red, 0x1F34E, "apple"},        {2, Green, Green, 0x1F424, "chicks"},
     {3, Cyan, Cyan, 0x1F338, "flowers"},         {4, LightCyan, Cyan, 0x1F353, "strawberries"},
-    {5, Magenta, Magenta, 0x02B50, "stars"},     {6, Magenta, Magenta, 0x1F438, "frogs"},
-    {7, LightGray, DarkGray, 0x1F36A, "cookies"}, {8, DarkGray, Black, 0x1F34A, "oranges"},
+    {5, Magenta, Magenta, 0x02B50, "stars"},     {6, Magenta, Magenta, 0x1F438, "frogs", {{{0xB7D019, LightGreen}}}},
+    {7, LightGray, DarkGray, 0x1F36A, "cookies", {{{0xF29F58, Brown}, {0xFFC86E, Brown}, {0x593329, DarkGray}}}}, {8, DarkGray, Black, 0x1F388, "balloons"},
     {9, LightBlue, Blue, 0x026BD, "balls"},      {0, LightGreen, Green, 0, "nothing"},
 };
 
-// Boxes for count things in an area: the grid with the largest cells, the last row centred.
+// The rows of the card that show a box measured as the screen shows it.
+Box FromShown(Box shown) {
+  const int top = static_cast<int>(std::lround(shown.y / PixelHeight));
+  const int bottom = static_cast<int>(std::lround((shown.y + shown.height) / PixelHeight));
+  return {shown.x, top, shown.width, bottom - top};
+}
+
+// Boxes for count things in an area: the grid with the largest cells, square on screen, the
+// last row centred.
 std::vector<Box> CountingBoxes(int count, Box area) {
   int bestColumns = 1, bestCell = 0;
   for (int columns = 1; columns <= count; ++columns) {
@@ -56,7 +68,8 @@ std::vector<Box> CountingBoxes(int count, Box area) {
     const int row = i / bestColumns;
     const int inRow = std::min(bestColumns, count - row * bestColumns);
     const int left = area.x + (area.width - inRow * bestCell) / 2;
-    boxes.push_back({left + (i % bestColumns) * bestCell + 1, top + row * bestCell + 1, bestCell - 2, bestCell - 2});
+    boxes.push_back(
+        FromShown({left + (i % bestColumns) * bestCell + 1, top + row * bestCell + 1, bestCell - 2, bestCell - 2}));
   }
   return boxes;
 }
@@ -68,7 +81,7 @@ IndexedImage NumberCardPicture(Artist& artist, const NumberCard& card) {
     artist.PutLetter(image, digit, {20, 5, 48, 56}, card.colour);
   } else {
     artist.PutLetter(image, digit, DigitBox, card.colour);
-    artist.PutEmoji(image, card.thing, CountingBoxes(card.digit, ThingsBox));
+    artist.PutEmoji(image, card.thing, CountingBoxes(card.digit, ShownThingsBox), card.repaints);
   }
   return image;
 }

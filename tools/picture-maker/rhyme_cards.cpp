@@ -3,7 +3,8 @@
 // They go across the middle of the number board, over its upper panels, and the lyric strip
 // covers them from 75 rows down (all but the first, left of the strip); so a card is 80 x 75
 // (as wide as the byte count allows at that height): a white face 72 rows tall with round
-// corners in the colour of the panel it lies on, and three rows of that colour below it.
+// corners in the colour of the panel it lies on, and three rows of that colour below it. On
+// screen a card shows 80 x 103 (see screen_shape.h).
 #include <algorithm>
 #include <cmath>
 
@@ -35,39 +36,65 @@ IndexedImage Blank(Panels panels) {
   return Artist::CardFace(CardWidth, CardHeight, FaceHeight, {panels.upper, panels.lower, LowerPanelRow});
 }
 
-IndexedImage EmojiCard(Artist& artist, Panels panel, char32_t emoji) {
+IndexedImage EmojiCard(Artist& artist, Panels panel, char32_t emoji, const Repaints& repaints = {}) {
   IndexedImage image = Blank(panel);
-  artist.PutEmoji(image, emoji, {PictureBox});
+  artist.PutEmoji(image, emoji, {PictureBox}, repaints);
   return image;
 }
 
-// One stick: brown wood with a dark rim, the cut ends light.
-void DrawStick(IndexedImage& image, Point a, Point b) {
-  FillBand(image, a, b, 7, Black);
-  FillBand(image, a, b, 4.5, Brown);
+// The sticks of the rhyme, measured as the screen shows the card (80 x 99 above its panels'
+// rows): each a length, and where along it a twig grows, to which side.
+struct Stick {
+  double length;
+  double twigAt;    // share of the length from the first end
+  double twigSide;  // 1 or -1
+};
+constexpr Stick Sticks[] = {
+    {60, 0.30, 1}, {66, 0.65, -1}, {72, 0.40, 1}, {58, 0.70, 1}, {52, 0.35, -1}, {46, 0.60, 1},
+};
+
+// One stick from a to b (measured as the screen shows them): brown wood with a dark rim,
+// thinner towards b, light cut ends, and a short twig, so it reads as a stick off a tree.
+void DrawStick(IndexedImage& image, Point a, Point b, const Stick& stick) {
   const double length = std::hypot(b.x - a.x, b.y - a.y);
   const double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length;
-  FillBand(image, {a.x - ux * 0.5, a.y - uy * 0.5}, {a.x + ux * 1.5, a.y + uy * 1.5}, 4.5, Yellow);
-  FillBand(image, {b.x - ux * 1.5, b.y - uy * 1.5}, {b.x + ux * 0.5, b.y + uy * 0.5}, 4.5, Yellow);
+  const Point mid{a.x + ux * length / 2, a.y + uy * length / 2};
+  const Point twigFrom{a.x + ux * length * stick.twigAt, a.y + uy * length * stick.twigAt};
+  // The twig leaves at 40 degrees towards b.
+  const double c = std::cos(0.7), s = std::sin(0.7) * stick.twigSide;
+  const Point twigTo{twigFrom.x + (ux * c - uy * s) * 11, twigFrom.y + (uy * c + ux * s) * 11};
+  FillShownBand(image, twigFrom, twigTo, 5, Black);
+  FillShownBand(image, a, mid, 8, Black);
+  FillShownBand(image, mid, b, 7, Black);
+  FillShownBand(image, twigFrom, twigTo, 2.5, Brown);
+  FillShownBand(image, a, mid, 5.5, Brown);
+  FillShownBand(image, mid, b, 4.5, Brown);
+  FillShownBand(image, {a.x - ux * 0.5, a.y - uy * 0.5}, {a.x + ux * 2, a.y + uy * 2}, 5.5, Yellow);
+  FillShownBand(image, {b.x - ux * 2, b.y - uy * 2}, {b.x + ux * 0.5, b.y + uy * 0.5}, 4.5, Yellow);
 }
 
-// Sticks dropped in a heap, crossing every way.
+// The sticks dropped in a heap, crossing every way.
 IndexedImage SticksCard(Panels panel) {
   IndexedImage image = Blank(panel);
-  const Point sticks[][2] = {
-      {{8, 50}, {58, 28}},  {{14, 18}, {64, 44}}, {{46, 8}, {36, 64}},
-      {{20, 60}, {72, 52}}, {{12, 30}, {30, 66}}, {{70, 12}, {40, 40}},
-  };
-  for (const auto& stick : sticks) DrawStick(image, stick[0], stick[1]);
+  const Point middles[] = {{40, 50}, {38, 44}, {42, 52}, {44, 56}, {28, 58}, {52, 36}};
+  const double angles[] = {-0.40, 0.50, 1.45, -0.15, 1.10, -0.85};
+  for (std::size_t i = 0; i < std::size(Sticks); ++i) {
+    const double dx = std::cos(angles[i]) * Sticks[i].length / 2, dy = std::sin(angles[i]) * Sticks[i].length / 2;
+    DrawStick(image, {middles[i].x - dx, middles[i].y - dy}, {middles[i].x + dx, middles[i].y + dy}, Sticks[i]);
+  }
   return image;
 }
 
-// The same sticks laid straight, side by side.
+// The same sticks laid straight: side by side in a neat row, one above the other, their left
+// ends in line.
 IndexedImage SticksStraightCard(Panels panel) {
   IndexedImage image = Blank(panel);
-  for (int i = 0; i < 6; ++i) {
-    const double y = 12 + i * 10;
-    DrawStick(image, {10, y}, {70, y});
+  constexpr double pitch = 13, left = 6;
+  const double first = 50 - pitch * (std::size(Sticks) - 1) / 2;
+  for (std::size_t i = 0; i < std::size(Sticks); ++i) {
+    const Stick& stick = Sticks[i];
+    const double y = first + pitch * static_cast<double>(i);
+    DrawStick(image, {left, y}, {left + stick.length, y}, {stick.length, stick.twigAt, -1});
   }
   return image;
 }
@@ -80,6 +107,6 @@ std::vector<Picture> MakeRhymeCards(Artist& artist) {
       {"door.GRF", EmojiCard(artist, {Green, LightGray}, 0x1F6AA), CardFileSize},
       {"stiks.GRF", SticksCard({Cyan, DarkGray}), CardFileSize},
       {"pkup.GRF", SticksStraightCard({LightCyan, LightBlue}), CardFileSize},
-      {"face.GRF", EmojiCard(artist, {Magenta, LightGreen}, 0x1F603), CardFileSize},
+      {"face.GRF", EmojiCard(artist, {Magenta, LightGreen}, 0x1F603, {{{0xFDE030, Yellow}, {0xF8C62C, Yellow}, {0xEB8F00, Brown}}}), CardFileSize},
   };
 }

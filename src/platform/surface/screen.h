@@ -2,8 +2,9 @@
 // console, both as 640 x 350 RGB pixels.
 #pragma once
 
-#include <array>
 #include <cstdint>
+
+#include "platform/surface/palette.h"
 
 namespace platform {
 
@@ -11,13 +12,6 @@ constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 350;
 
 enum class DisplayMode { Text, Graphics };
-
-struct Rgb {
-  uint8_t r, g, b;
-};
-
-// The 16 colours of the palette, as RGB.
-extern const std::array<Rgb, 16> PaletteRgb;
 
 DisplayMode CurrentDisplayMode();
 

@@ -182,26 +182,45 @@ mergeInto(LibraryManager.library, {
       }
       return AbcPage.cardMakerLoading;
     },
-    // A PNG made into the card file of that name, as the GRF converter makes it: scaled with its
-    // proportions as the 4:3 screen shows them (each row 480/350 as tall as a pixel is wide) to
-    // fit the card, centred on black, a picture of exactly the card's size taken as it is; then
-    // put into the 16 colours and written at the card's file size.
+    // A PNG made into the card file of that name, as abc-corner-picture makes it. The screen's
+    // pixels show 480/350 as tall as wide: a picture that is the card as the screen shows it
+    // (its width a whole number of times the card's, its height that many shown rows) gives
+    // each card row its first shown row; any other picture is fitted to the card with its
+    // proportions as the screen shows them, centred on black. Then it is put into the 16
+    // colours and written at the card's file size.
     cardFromPng: function(file, name) {
       var header = FS.readFile('/pictures/' + name).subarray(0, 4);
       var width = (header[0] | header[1] << 8) + 1, height = (header[2] | header[3] << 8) + 1;
       var fileSize = AbcPage.shipped[name];
+      var pixelHeight = 480 / 350;
+      var shownRows = function(rows, zoom) { return Math.round(rows * zoom * pixelHeight); };
       return Promise.all([createImageBitmap(file), AbcPage.cardMaker()]).then(function(loaded) {
         var picture = loaded[0], maker = loaded[1];
         var canvas = document.createElement('canvas');
         canvas.width = width;
         canvas.height = height;
         var context = canvas.getContext('2d');
-        if (picture.width === width && picture.height === height) {
-          context.drawImage(picture, 0, 0);
+        var zoom = picture.width % width === 0 ? picture.width / width : 0;
+        if (zoom >= 1 && picture.height === shownRows(height, zoom)) {
+          var shown = document.createElement('canvas');
+          shown.width = picture.width;
+          shown.height = picture.height;
+          shown.getContext('2d').drawImage(picture, 0, 0);
+          var rows = document.createElement('canvas');
+          rows.width = picture.width;
+          rows.height = height;
+          var rowsContext = rows.getContext('2d');
+          for (var row = 0; row < height; ++row) {
+            var y = Math.floor((row * picture.height + height - 1) / height);
+            rowsContext.drawImage(shown, 0, y, picture.width, 1, 0, row, picture.width, 1);
+          }
+          context.imageSmoothingQuality = 'high';
+          context.drawImage(rows, 0, 0, width, height);
         } else {
-          var shownHeight = picture.height * 350 / 480;
+          var shownHeight = picture.height / pixelHeight;
           var scale = Math.min(width / picture.width, height / shownHeight);
-          var w = Math.max(1, Math.round(picture.width * scale)), h = Math.max(1, Math.round(shownHeight * scale));
+          var w = Math.min(width, Math.max(1, Math.round(picture.width * scale)));
+          var h = Math.min(height, Math.max(1, Math.round(shownHeight * scale)));
           context.imageSmoothingQuality = 'high';
           context.drawImage(picture, Math.floor((width - w) / 2), Math.floor((height - h) / 2), w, h);
         }

@@ -1,6 +1,6 @@
 // The page's card maker: a picture the browser has decoded and scaled to a card's size, put
 // into the 16 screen colours and written as that card's GRF file, by the same dithering and
-// encoding as the GRF converter. Its own small module, loaded only when a parent picks a PNG.
+// encoding as abc-corner-picture. Its own small module, loaded only when a parent picks a PNG.
 #include <emscripten.h>
 
 #include <cstdint>
