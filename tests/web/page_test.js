@@ -31,6 +31,7 @@ let served, browser, page, cdp, profile, harness;
 const canvasAtWait = [];  // the canvas at each wait for a key, in order
 const viewChecks = [];     // the view against the screen, at two sizes of the page
 let pageKeys;
+const pageErrors = [];  // uncaught errors in the page
 let cards, cardAnswers, ownCardBoard, shippedCardBoard;
 let splash, pageTrace, pageState, printView, goodbyeShown, reloadedTrace;
 
@@ -114,7 +115,7 @@ before(async () => {
                                      protocolTimeout: 60000 });
   page = await browser.newPage();
   await page.setViewport({ width: 800, height: 600 });
-  page.on('pageerror', error => console.error('page error:', error.message));
+  page.on('pageerror', error => pageErrors.push(error.message));
   // The print dialog is counted, not shown. The splash is kept aside the moment its last line
   // is drawn (the notice in red, below the middle), before the chime that ends it: watched from
   // the page's start, as virtual time runs on while nothing in the page waits for it.
@@ -297,6 +298,10 @@ test('the end of the run shows the goodbye page, and a key there plays again', (
   assert.ok(goodbyeShown);
   assert.ok(reloadedTrace.some(line => / sound /.test(line)) && / wait$/.test(reloadedTrace[reloadedTrace.length - 1]),
             'a fresh run played the chime and waits at the menu');
+});
+
+test('the page runs without an uncaught error, its end included', () => {
+  assert.deepEqual(pageErrors, []);
 });
 
 test('the page is well under a megabyte: everything it fetches', () => {
