@@ -458,3 +458,21 @@ test('the page\'s audio output plays the chime\'s notes for exactly their progra
     await listening.close();
   }
 });
+
+test('Ctrl+Break at the menu ends the run as on the harness', async () => {
+  const expected = runHarness(program, pictures, '<Ctrl+Break>');
+  const breaking = await browser.newPage();
+  try {
+    await breaking.goto(served.url, { waitUntil: 'domcontentloaded' });
+    await breaking.waitForFunction(() => window.abcPage && window.abcPage.waiter, { polling: 20, timeout: 10000 });
+    await breaking.keyboard.down('ControlLeft');
+    await breaking.keyboard.press('Pause');
+    await breaking.keyboard.up('ControlLeft');
+    await breaking.waitForFunction(() => window.abcPage.state.exitStatus !== null, { polling: 20, timeout: 10000 });
+    const shown = await breaking.evaluate(() => ({ status: window.abcPage.state.exitStatus,
+      goodbye: !document.getElementById('goodbye').hidden }));
+    assert.deepEqual(shown, { status: expected.status, goodbye: true });
+  } finally {
+    await breaking.close();
+  }
+});
