@@ -375,10 +375,12 @@ mergeInto(LibraryManager.library, {
     AbcPage.state.exitStatus = status;
     AbcPage.showSoundNote();
     if (AbcPage.audio) setTimeout(function() { AbcPage.audio.close(); }, 500);
-    // A run that failed says how, as the program told it.
-    if (status !== 0)
+    // A run that failed says how, as the program told it last.
+    if (status !== 0) {
+      var told = (Module.output || []).filter(function(line) { return line !== ''; }).slice(-3);
       document.getElementById('goodbye-report').textContent =
-        (Module.output || []).join('\n') || 'The program ended with status ' + status + '.';
+        told.join('\n') || 'The program ended with status ' + status + '.';
+    }
     document.getElementById('goodbye').hidden = false;
   },
 });
