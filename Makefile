@@ -56,6 +56,7 @@ NPM_PACKAGE := $(if $(shell command -v npm),,npm)
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
+FUZZ_WORKERS ?= 2
 
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8640
@@ -115,12 +116,13 @@ test-sanitized: deps-test
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/leak-suppressions.txt:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# A short run of each fuzz target from its seed corpus, under the sanitizers.
+# A short run of each fuzz target from its seed corpus, under the sanitizers, as two workers
+# side by side (FUZZ_WORKERS) the way a longer run would go.
 test-fuzz: deps-test
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DABC_FUZZ=ON \
 	  -DABC_BUILD_TESTS=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
-	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -L fuzz -j $(JOBS)
+	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_WORKERS=$(FUZZ_WORKERS) ctest --output-on-failure -L fuzz -j $(JOBS)
 
 # The program as a static web page in $(WEB_BUILD)/, with the fonts and pictures of the host build.
 web: deps-web build

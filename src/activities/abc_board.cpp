@@ -1,3 +1,5 @@
+#include <array>
+
 #include "activities/abc_song.h"
 #include "activities/activities.h"
 #include "activities/board_visits.h"
@@ -7,6 +9,20 @@
 namespace {
 
 constexpr std::string_view AbcKeySet = "AQSaqs";
+
+// A tap on a card builds the board again; the S icon with its prompt sings, the Q icon with
+// its prompt leaves. A card's zone is the part of it that shows.
+constexpr auto AbcTaps = [] {
+  std::array<platform::TapZone, 32> zones{};
+  for (int k = 0; k < 30; ++k) {
+    const int x = 10 + 100 * (k % 6), y = 10 + 55 * (k / 6);
+    zones[k] = {x, y, x + 95, k / 6 == 4 ? 278 : y + 54, 'A'};
+  }
+  zones[30] = {96, 296, 311, 332, 'S'};
+  zones[31] = {396, 296, 595, 332, 'Q'};
+  return zones;
+}();
+static_assert(platform::TapZonesFit(AbcTaps, AbcKeySet));
 
 // The 30 cards in drawing order: card k goes to column k mod 6, row k div 6.
 constexpr const char* AbcCards[30] = {
@@ -21,6 +37,7 @@ constexpr const char* AbcCards[30] = {
 // page 0 is shown, then page 1 shown. The loading text and the strip's line take the colour
 // in force: yellow from the menu, white when the board is built again from its own key loop.
 void BuildAbcBoard() {
+  platform::ClearTapZones();
   ClearViewPort();
   OutTextXY(10, 10, "LOADING...");
   SetActivePage(1);
@@ -39,6 +56,7 @@ void BuildAbcBoard() {
   OutTextXY(140, 315, "Press ( S ) for ABC's");
   OutTextXY(440, 315, "Press ( Q ) To Quit");
   SetVisualPage(1);
+  platform::SetTapZones(AbcTaps);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ void NextColorScreen() {
 // Five screens of colour, a keystroke apiece; the fifth keystroke is left for the menu.
 void ColorsLesson() {
   ClearViewPort();
+  platform::SetTapZones(TapAnywhere);
   PaintQuadrants(4, 1, 2, 14);
   ShowPressAnyKey();
 

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "activities/activities.h"
 #include "activities/board_visits.h"
 #include "activities/counting_rhyme.h"
@@ -9,9 +11,25 @@ namespace {
 
 constexpr std::string_view NumberKeySet = "NOQnoq";
 
+// A tap on a card builds the board again (the part of it that shows once the rhyme has drawn
+// its cards); the prompts type their letters.
+constexpr auto NumberTaps = [] {
+  std::array<platform::TapZone, 13> zones{};
+  for (int c = 0; c < 5; ++c) {
+    zones[c] = {10 + 120 * c, 60, 119 + 120 * c, 128, 'N'};
+    zones[5 + c] = {10 + 120 * c, 235, 119 + 120 * c, 303, 'N'};
+  }
+  zones[10] = {16, 306, 271, 320, 'O'};
+  zones[11] = {366, 306, 517, 320, 'Q'};
+  zones[12] = {16, 321, 183, 334, 'N'};
+  return zones;
+}();
+static_assert(platform::TapZonesFit(NumberTaps, NumberKeySet));
+
 // One build of the board: "LOADING..." on the page in use, the panels and cards on page 1
 // while page 0 is shown, then page 1 shown and the prompt strip drawn in view.
 void BuildNumberBoard() {
+  platform::ClearTapZones();
   ClearViewPort();
   OutTextXY(10, 10, "LOADING...");
   SetActivePage(1);
@@ -59,6 +77,7 @@ void BuildNumberBoard() {
   OutTextXY(20, GetMaxY() - 39, " (O) for ONE TWO BUCKLE MY SHOE  ");
   OutTextXY(370, GetMaxY() - 39, " (Q) for MAIN MENU              ");
   OutTextXY(20, GetMaxY() - 25, " (N) for NUMBER ONLY             ");
+  platform::SetTapZones(NumberTaps);
   WaitForKey();
 }
 

@@ -22,6 +22,7 @@ void NextShapeScreen() {
 // Outlines and labels take the drawing colour the menu left, yellow.
 void ShapesLesson() {
   ClearViewPort();
+  platform::SetTapZones(TapAnywhere);
   SetTextStyle(TriplexFont, 0, 6);
   SetFillStyle(SolidFill, 1);
   FillEllipse(100, GetMaxY() / 2, 60, 60);

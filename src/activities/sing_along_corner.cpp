@@ -7,6 +7,13 @@ namespace {
 
 constexpr std::string_view SongKeySet = "12345Qq";
 
+// Each line of the box types its key: the box's width, 20 pixels a line.
+constexpr platform::TapZone SongTaps[] = {
+    {21, 34, 359, 53, '1'},  {21, 54, 359, 73, '2'},   {21, 74, 359, 93, '3'},
+    {21, 94, 359, 113, '4'}, {21, 114, 359, 133, '5'}, {21, 134, 359, 153, 'Q'},
+};
+static_assert(platform::TapZonesFit(SongTaps, SongKeySet));
+
 }  // namespace
 
 // A light-cyan box listing the five songs; each number key plays its song, Q leaves. The box's
@@ -24,6 +31,7 @@ void SingAlongCorner() {
   OutTextXY(30, 100, " Press ( 4 )  Mockingbird ");
   OutTextXY(30, 120, " Press ( 5 )  Happy Birthday ");
   OutTextXY(30, 140, " Press ( Q )  To Quit ");
+  platform::SetTapZones(SongTaps);
   for (;;) {
     ReadKeyIn(SongKeySet);
     switch (MenuKey) {

@@ -1,8 +1,10 @@
-// What a backend hands the program from its keyboard and its window: keystrokes, a break and
-// a window close. Backends include this, never the program's own keyboard functions.
+// What a backend hands the program from its keyboard, its pointer and its window: keystrokes,
+// taps, a break and a window close. Backends include this, never the program's own keyboard
+// functions.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -16,7 +18,18 @@ struct Keystroke {
 bool PostKeystroke(Keystroke key);
 // Ctrl-Break: the run ends with its exit at the program's next check.
 void PostBreak();
-// The window was closed: the quick exit, ending the run at once with status 0.
-[[noreturn]] void PostWindowClose();
+// The break key as typed (Ctrl+Break): a break, unless the child lock is on; true if it was.
+bool PostBreakKey();
+// The window was closed: the quick exit, ending the run at once with status 0; under the child
+// lock nothing happens.
+void PostWindowClose();
+// The parent's key (Ctrl+Alt+Shift+Q): under the child lock its way out, taken at the next key
+// read or KeyPressed; false without the lock, when the key is only what it types.
+bool PostParentExit();
+// A tap or click at a point of the 640 x 350 page: types the key the screen's tap zones give
+// for that point, if any, as if typed now.
+void PostTap(int pageX, int pageY);
+// The keystroke a tap at that point would type, if it lands in one of the screen's zones.
+std::optional<Keystroke> KeyAtTap(int pageX, int pageY);
 
 }  // namespace platform

@@ -10,5 +10,6 @@
 #include "services/random.h"
 #include "services/runtime.h"
 #include "services/speaker.h"
+#include "services/taps.h"
 #include "surface/builtin_blocks.h"
 #include "surface/graph.h"

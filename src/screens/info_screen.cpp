@@ -42,5 +42,6 @@ static_assert(LengthsMatch(), "an information line lost or gained a blank");
 void InfoScreen() {
   ClearDevice();
   for (const InfoLine& line : InfoLines) OutTextXY(30, line.y, line.text);
+  platform::SetTapZones(TapAnywhere);
   WaitForKey();
 }

@@ -9,6 +9,18 @@ char AnswerKey = '\0';
 
 namespace {
 
+// The question's "Y" and "N", on the text screen of 8 x 14 cells: row 17, columns 24 and 28,
+// each with the cell on either side of it.
+constexpr platform::TapZone AnswerTaps[] = {
+    {23 * 8, 16 * 14 + 7, 26 * 8 - 1, 18 * 14 + 6, 'Y'},
+    {27 * 8, 16 * 14 + 7, 30 * 8 - 1, 18 * 14 + 6, 'N'},
+};
+static_assert(platform::TapZonesFit(AnswerTaps, "YN"));
+
+}  // namespace
+
+namespace {
+
 // One printed line: leading spaces, the text, then spaces up to the length; a line end follows.
 struct FormLine {
   int leading;
@@ -94,7 +106,9 @@ void OrderForm() {
   TextColor(15);
   WriteLn("This will simply send the form to \"PRN\"....");
   WriteLn("Do you wish to Continue Y / N");
+  platform::SetTapZones(AnswerTaps);
   AnswerKey = ReadKey();
+  platform::ClearTapZones();
   if (AnswerKey == 'Y' || AnswerKey == 'y') {
     StartGraphics();
     for (const FormLine& line : Form) PrintFormLine(line);

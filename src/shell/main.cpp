@@ -1,14 +1,18 @@
 // abc-corner: the command line, then the program on the chosen machine.
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/backends/headless/headless_machine.h"
 #include "platform/backends/sdl/sdl_machine.h"
+#include "platform/services/keyboard.h"
 #include "platform/services/printer.h"
 #include "shell/startup.h"
 
@@ -43,12 +47,36 @@ void Usage(std::FILE* out) {
       out);
 }
 
+// The whole of a key script file. Only a regular file is read: a folder, FIFO or device
+// would give nothing, or keep the run waiting before it starts.
+bool ReadKeyScript(const std::string& path, std::string& text, std::string& error) {
+  std::error_code status;
+  if (!std::filesystem::is_regular_file(path, status)) {
+    error = status ? status.message() : "not a regular file";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream whole;
+  if (in) whole << in.rdbuf();
+  if (!in) {
+    error = std::strerror(errno);
+    return false;
+  }
+  text = whole.str();
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that goes away (a printer pipe, a trace pipe) is a failed write the caller reports
+  // (EPIPE), never a silent end of the process.
+  std::signal(SIGPIPE, SIG_IGN);
   bool headless = false;
   platform::HeadlessOptions headlessOptions;
   platform::SdlOptions sdlOptions;
+  const char* lockSetting = std::getenv("ABC_CORNER_CHILD_LOCK");
+  bool childLock = lockSetting != nullptr && std::strcmp(lockSetting, "1") == 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](const char* name) -> std::string {
@@ -63,15 +91,12 @@ int main(int argc, char** argv) {
     } else if (arg == "--keys") {
       headlessOptions.keys += " " + value("--keys");
     } else if (arg == "--keys-file") {
-      std::string path = value("--keys-file");
-      std::ifstream in(path);
-      std::stringstream text;
-      text << in.rdbuf();
-      if (!in) {
-        std::fprintf(stderr, "abc-corner: cannot read the key script %s\n", path.c_str());
+      std::string path = value("--keys-file"), text, error;
+      if (!ReadKeyScript(path, text, error)) {
+        std::fprintf(stderr, "abc-corner: cannot read the key script %s: %s\n", path.c_str(), error.c_str());
         return 2;
       }
-      headlessOptions.keys += " " + text.str();
+      headlessOptions.keys += " " + text;
     } else if (arg == "--shots") {
       headlessOptions.shotsDir = value("--shots");
     } else if (arg == "--trace") {
@@ -82,6 +107,8 @@ int main(int argc, char** argv) {
       sdlOptions.windowed = true;
     } else if (arg == "--fullscreen") {
       sdlOptions.windowed = false;
+    } else if (arg == "--child-lock") {
+      childLock = true;
     } else if (arg == "--help") {
       Usage(stdout);
       return 0;
@@ -99,6 +126,8 @@ int main(int argc, char** argv) {
     std::fputs("abc-corner: --keys, --shots and --trace need --headless\n", stderr);
     return 2;
   }
+
+  platform::SetChildLock(childLock);
 
   std::unique_ptr<platform::Machine> machine;
   if (headless) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/backends/web/web_machine.h"
+#include "platform/services/keyboard.h"
 #include "shell/startup.h"
 
 int main() {
@@ -12,5 +13,6 @@ int main() {
     return 1;
   }
   platform::SetMachine(platform::MakeWebMachine().release());  // lives for the whole run
+  platform::SetChildLock(platform::WebOptionGiven("child-lock"));
   RunProgram();
 }

@@ -1,5 +1,6 @@
 // The ABC board and the ABC song, driven through the headless program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -92,6 +93,17 @@ TEST(AbcBoard, BuildsOnTheHiddenPageWhileLoadingShows) {
   EXPECT_FALSE(AnyColorIn(shown, 0, 0, 639, 349, 1));
   EXPECT_FALSE(AnyColorIn(shown, 0, 0, 639, 349, 4));
   EXPECT_EQ(ColorAt(shown, 40, 40), 0);
+}
+
+TEST(AbcBoard, AFifoInACardsPlaceIsRefusedAtOnce) {
+  // Nothing ever writes to it: the load must not wait, but fail as access denied.
+  std::filesystem::path folder = PictureFolder("abc-fifo", {"a.GRF"});
+  ASSERT_EQ(mkfifo((folder / "a.GRF").c_str(), 0644), 0);
+  ::Run run = RunHeadless("a q =", folder);
+  EXPECT_EQ(run.status, 5);
+  EXPECT_TRUE(run.output.starts_with("Runtime error 005 at ")) << run.output;
+  ASSERT_FALSE(run.trace.empty());
+  EXPECT_EQ(run.trace.back().what, "exit 5");
 }
 
 TEST(AbcSong, PlaysItsEightyTwoStepsIn15690Milliseconds) {

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 #include "convert.h"
+#include "worker_folder.h"
 
 namespace {
 
@@ -28,11 +30,16 @@ void Try(Conversion convert) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  WriteFile("input.png", data, size);
-  Try([] { PngToGrf("input.png", "card.GRF", {}); });
-  Try([] { PngToGrf("input.png", "s1.GRF", {}); });
-  Try([] { GrfToPng("card.GRF", "back.png"); });
-  WriteFile("input.GRF", data, size);
-  Try([] { GrfToPng("input.GRF", "from-grf.png"); });
+  // The output's name picks the slot (s1 is an icon), so each file keeps its name in a folder
+  // of this worker's own.
+  static const std::string png = WorkerFile("input.png"), card = WorkerFile("card.GRF"),
+                           icon = WorkerFile("s1.GRF"), back = WorkerFile("back.png"),
+                           grf = WorkerFile("input.GRF"), fromGrf = WorkerFile("from-grf.png");
+  WriteFile(png.c_str(), data, size);
+  Try([] { PngToGrf(png, card, {}); });
+  Try([] { PngToGrf(png, icon, {}); });
+  Try([] { GrfToPng(card, back); });
+  WriteFile(grf.c_str(), data, size);
+  Try([] { GrfToPng(grf, fromGrf); });
   return 0;
 }

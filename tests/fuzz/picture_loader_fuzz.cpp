@@ -11,6 +11,7 @@
 #include "media/pictures.h"
 #include "platform/backends/headless/headless_machine.h"
 #include "platform/platform.h"
+#include "worker_folder.h"
 
 namespace {
 
@@ -39,13 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PicY = static_cast<int16_t>(data[2] | data[3] << 8);
   std::vector<uint8_t> file(data + 4, data + size);
   if (file.size() < 3046) file.resize(3046, 0);
-  std::FILE* out = std::fopen("fuzz.GRF", "wb");
+  // The same file by its own name and by another case, in a folder of this worker's own.
+  static const std::string name = WorkerFile("fuzz.GRF"), otherCase = WorkerFile("FUZZ.grf");
+  std::FILE* out = std::fopen(name.c_str(), "wb");
   if (out == nullptr) std::abort();
   std::fwrite(file.data(), 1, file.size(), out);
   std::fclose(out);
   SetActivePage(data[0] & 1);
-  LoadCardPicture("fuzz.GRF");
-  LoadIconPicture("FUZZ.grf");
+  LoadCardPicture(name);
+  LoadIconPicture(otherCase);
   if (platform::HeapInUse() != 0) std::abort();        // every block given back
   if (platform::OpenFileCount() != descriptors) std::abort();  // every file closed
   return 0;

@@ -2,6 +2,9 @@
 // back, and how a failed load ends the run.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -42,6 +45,16 @@ std::vector<uint8_t> PictureBytes(int width, int height, std::size_t size, const
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A domain socket bound at path, left behind as a socket file.
+void BindSocket(const char* path) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path);
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) std::abort();
+  close(fd);
 }
 
 void SetHeader(std::vector<uint8_t>& bytes, int width, int height) {
@@ -282,6 +295,7 @@ TEST_P(FailedLoadTest, EndsTheRunWithItsErrorAndDrawsNothing) {
   EXPECT_EXIT(
       {
         dup2(STDERR_FILENO, STDOUT_FILENO);  // the report, on standard output, where the test sees it
+        alarm(10);                           // a load that waits for good fails, by signal
         c.prepare();
         c.icon ? Icon("x.GRF", 100, 300) : Card("x.GRF", 10, 10);
       },
@@ -301,6 +315,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailedLoad{"an empty card", [] { WriteBytes("x.GRF", {}); }, false, 100},
         FailedLoad{"an icon one byte short", [] { WriteBytes("x.GRF", PictureBytes(30, 29, 469)); }, true, 100},
         FailedLoad{"a folder of that name", [] { fs::create_directory("x.GRF"); }, false, 5},
+        FailedLoad{"a FIFO that no one writes", [] { mkfifo("x.GRF", 0644); }, false, 5},
+        FailedLoad{"a FIFO found without regard to case", [] { mkfifo("X.grf", 0644); }, true, 5},
+        FailedLoad{"a socket", [] { BindSocket("x.GRF"); }, false, 5},
+        FailedLoad{"a device", [] { fs::create_symlink("/dev/zero", "x.GRF"); }, false, 5},
+        FailedLoad{"a device that gives no bytes", [] { fs::create_symlink("/dev/null", "x.GRF"); }, true, 5},
         FailedLoad{"a heap without room for the block",
                    [] {
                      WriteBytes("x.GRF", PictureBytes(64, 95, 3046));

@@ -62,6 +62,11 @@ TEST_F(CupsPrinting, TheDefaultQueueGetsTheFormAsOneJob) {
   EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(1))), "");
   EXPECT_NE(Jobs("Office").find("Office-1"), std::string::npos) << Jobs("Office");
   EXPECT_FALSE(fs::exists(scheduler.SpoolFile(2)));
+  // An empty setting is no setting.
+  run = PrintForm("p y", {"--printer", ""});
+  ASSERT_EQ(run.status, 0) << run.output << run.TraceText();
+  EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(2))), "");
+  EXPECT_NE(Jobs("Office").find("Office-2"), std::string::npos) << Jobs("Office");
 }
 
 TEST_F(CupsPrinting, ANamedQueueGetsTheFormInsteadOfTheDefault) {
@@ -121,6 +126,32 @@ INSTANTIATE_TEST_SUITE_P(
         NotReady{"NoDefaultQueue", {}, nullptr},
         NotReady{"NoSuchQueue", {{Lpadmin, "-d", "Office"}}, "cups:Attic"}),
     [](const testing::TestParamInfo<NotReady>& param) { return std::string(param.param.name); });
+
+// A scheduler that takes requests of at most 1200 bytes: the job is created, and its document
+// (the form is 2634 bytes) is refused part of the way through.
+class CupsRequestLimit : public CupsPrinting {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(scheduler.Start(error, "LimitRequestBody 1200")) << error;
+  }
+};
+
+TEST_F(CupsRequestLimit, AJobThatFailsPartWayIsCancelledBeforeTheRunEnds) {
+  AddQueue("Office");
+  Admin({Lpadmin, "-d", "Office"});
+  auto run = PrintForm("p y");
+  EXPECT_EQ(run.status, 160) << run.output << run.errors << run.TraceText();
+  EXPECT_TRUE(std::regex_search(run.output, std::regex("Runtime error 160 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+      << run.output;
+  EXPECT_EQ(run.errors, "");
+  // The job was created, and was ended rather than left waiting for the rest of its document.
+  auto jobs = [&](const char* which) {
+    return scheduler.Tool({"/usr/bin/lpstat", "-W", which, "-o", "Office"}).output;
+  };
+  EXPECT_NE(jobs("completed").find("Office-1"), std::string::npos) << jobs("all");
+  EXPECT_EQ(jobs("not-completed"), "") << scheduler.ErrorLog();
+}
 
 TEST_F(CupsPrinting, ManyPrintedVisitsUseNoMoreMemoryOrFilesThanOne) {
   AddQueue("Office");

@@ -1,8 +1,14 @@
 // The printed form's bytes on a file printer, and how printer failures end the run: the
 // runtime's report on standard output and the error number as exit status.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -50,16 +56,30 @@ TEST(PrintedForm, TheCheckFindsAFormThatIsOffByOneSpace) {
 }
 
 TEST(PrintedForm, APrinterOpenedAgainStartsAfresh) {
-  // Two visits that print, then one that does not: the device is opened for writing and
-  // created each time, so what is left is what the last visit wrote.
+  // Two visits that print: the file is emptied by each visit's first write, so what is left
+  // is the last visit's form, whatever the file held before.
   fs::path folder = ScratchFolder("again");
   fs::path form = folder / "form.txt";
+  std::ofstream(form, std::ios::binary) << std::string(10000, 'x');
   auto run = RunHeadless("p y p y", folder, {"--printer", form.string()});
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(FormProblems(FileText(form)), "");
-  run = RunHeadless("p n", folder, {"--printer", form.string()});
+}
+
+TEST(PrintedForm, AVisitThatPrintsNothingLeavesAnExistingFileAsItWas) {
+  fs::path folder = ScratchFolder("kept");
+  fs::path kept = folder / "letter.txt";
+  for (const char* keys : {"p n", "p <Esc>", "p n p N"}) {
+    std::ofstream(kept, std::ios::binary) << "precious\n";
+    auto run = RunHeadless(keys, folder, {"--printer", kept.string()});
+    ASSERT_EQ(run.status, 0) << keys << run.output;
+    EXPECT_EQ(FileText(kept), "precious\n") << keys;
+  }
+  // A file that was not there is still created by the open, empty.
+  auto run = RunHeadless("p n", folder, {"--printer", (folder / "new.txt").string()});
   ASSERT_EQ(run.status, 0);
-  EXPECT_EQ(FileText(form), "");
+  EXPECT_TRUE(fs::is_regular_file(folder / "new.txt"));
+  EXPECT_EQ(FileText(folder / "new.txt"), "");
 }
 
 struct Failure {
@@ -68,6 +88,7 @@ struct Failure {
   const char* keys;
   int status;                // 0: no failure, the menu waits again
   bool beforeTheQuestion;    // the failure is at the open, in text mode
+  enum { Path, Fifo, AbsentDevice } node = Path;  // what the test makes at the destination first
 };
 
 void PrintTo(const Failure& f, std::ostream* out) { *out << f.name; }
@@ -80,6 +101,11 @@ TEST_P(PrinterFailure, EndsTheRunWithTheReport) {
   std::string destination = f.destination;
   if (auto at = destination.find("{}"); at != std::string::npos)
     destination.replace(at, 2, folder.string());
+  if (f.node == Failure::Fifo) {
+    ASSERT_EQ(mkfifo(destination.c_str(), 0644), 0);  // that no one reads
+  } else if (f.node == Failure::AbsentDevice && mknod(destination.c_str(), S_IFCHR | 0644, makedev(240, 0)) != 0) {
+    GTEST_SKIP() << "making a device node needs root";  // 240: a number no driver takes
+  }
   auto run = RunHeadless(f.keys, folder, {"--printer", destination});
   EXPECT_EQ(run.status, f.status) << run.output << run.TraceText();
   if (f.status == 0) {
@@ -107,7 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Failure{"MissingFolder", "{}/no such folder/form.txt", "p y", 3, true},
                     Failure{"MissingFolderAnsweredNo", "{}/no such folder/form.txt", "p n", 3, true},
                     Failure{"AFolder", "{}", "p y", 5, true},
-                    Failure{"UnderAFile", "/dev/null/form.txt", "p y", 3, true}),
+                    Failure{"UnderAFile", "/dev/null/form.txt", "p y", 3, true},
+                    Failure{"AFifoThatNoOneReads", "{}/fifo", "p y", 152, false, Failure::Fifo},
+                    Failure{"AFifoThatNoOneReadsAnsweredNo", "{}/fifo", "p n", 0, false, Failure::Fifo},
+                    Failure{"ADeviceThatIsNotThere", "{}/lp0", "p y", 152, false, Failure::AbsentDevice},
+                    Failure{"ADeviceThatIsNotThereAnsweredNo", "{}/lp0", "p n", 0, false, Failure::AbsentDevice}),
     [](const testing::TestParamInfo<Failure>& param) { return std::string(param.param.name); });
 
 struct CupsUnreachable {
@@ -140,9 +170,46 @@ INSTANTIATE_TEST_SUITE_P(
     Cups, NoScheduler,
     testing::Values(CupsUnreachable{"DefaultYes", nullptr, "p y", 152},
                     CupsUnreachable{"DefaultNo", nullptr, "p n", 0},
+                    CupsUnreachable{"EmptySettingYes", "", "p y", 152},
+                    CupsUnreachable{"EmptySettingNo", "", "p n", 0},
                     CupsUnreachable{"NamedYes", "cups:Office", "p y", 152},
                     CupsUnreachable{"NamedNo", "cups:Office", "p <Esc>", 0}),
     [](const testing::TestParamInfo<CupsUnreachable>& param) { return std::string(param.param.name); });
+
+// A print server that takes the connection and then never says a word.
+class SilentServer {
+ public:
+  explicit SilentServer(const fs::path& path) {
+    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 16) != 0)
+      throw std::runtime_error("cannot listen on " + path.string());
+  }
+  ~SilentServer() { close(fd_); }
+
+ private:
+  int fd_ = -1;
+};
+
+TEST(SilentScheduler, IsANotReadyPrinterOnceThePrintersTimeIsUp) {
+  fs::path folder = ScratchFolder("silent");
+  SilentServer server(folder / "cupsd.sock");
+  std::vector<std::string> env = {"CUPS_SERVER=" + (folder / "cupsd.sock").string(), "HOME=" + folder.string(),
+                                  "ABC_CORNER_PRINTER", "ABC_CORNER_PRINTER_TIMEOUT_MS=300"};
+  const auto started = std::chrono::steady_clock::now();
+  auto run = RunHeadless("p y", folder, {}, env);
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(run.status, 152) << run.output << run.TraceText();
+  EXPECT_TRUE(std::regex_search(run.output, std::regex("Runtime error 152 at "))) << run.output;
+  ASSERT_FALSE(run.trace.empty());
+  EXPECT_EQ(run.trace.back().what, "exit 152");
+  EXPECT_LT(took, std::chrono::seconds(20)) << "the time of the setting, not the default 30 s";
+  // Answered no, the server is never asked.
+  run = RunHeadless("p n", folder, {}, env);
+  EXPECT_EQ(run.status, 0) << run.output;
+}
 
 TEST(PrinterSetting, TheEnvironmentChoosesThePrinterAndTheCommandLineWins) {
   fs::path folder = ScratchFolder("setting");

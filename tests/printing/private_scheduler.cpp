@@ -54,7 +54,7 @@ bool AwaitExit(pid_t pid, int ms) {
 
 }  // namespace
 
-bool PrivateScheduler::Start(std::string& error) {
+bool PrivateScheduler::Start(std::string& error, const std::string& extraConfig) {
   if (access(Cupsd, X_OK) != 0) {
     error = std::string(Cupsd) + " is missing: install Debian's cups package (make test does)";
     return false;
@@ -101,7 +101,8 @@ bool PrivateScheduler::Start(std::string& error) {
             "PreserveJobHistory Yes\n"
             "DefaultAuthType None\n"
             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n" +
+                extraConfig + "\n");
 
   pid_t pid = fork();
   if (pid < 0) {

@@ -14,8 +14,9 @@
 class PrivateScheduler {
  public:
   // Starts cupsd and waits (at most ten seconds) until it answers on its socket; on failure
-  // error says why and the scheduler is not running.
-  bool Start(std::string& error);
+  // error says why and the scheduler is not running. extraConfig is added to cupsd.conf
+  // ("LimitRequestBody 1200", say).
+  bool Start(std::string& error, const std::string& extraConfig = "");
   // Stops cupsd (at most ten seconds for a clean stop) and removes its folder.
   ~PrivateScheduler();
 

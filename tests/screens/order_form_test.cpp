@@ -138,6 +138,7 @@ TEST(OrderForm, AnyNumberOfVisitsUsesNoMoreMemoryOrFilesThanOne) {
     EXPECT_EQ(AnswerKey, answer);
   };
   visit('y');
+  const std::string printed = FileText(folder / "form.txt");
   visit('n');
   machine.console.clear();
   machine.modes.clear();
@@ -155,7 +156,9 @@ TEST(OrderForm, AnyNumberOfVisitsUsesNoMoreMemoryOrFilesThanOne) {
   EXPECT_EQ(platform::OpenFileCount(), descriptors);
   EXPECT_EQ(mallinfo2().uordblks, heap);
   EXPECT_FALSE(platform::PrinterIsOpen());
-  EXPECT_EQ(FileText(folder / "form.txt").size(), 0u);  // the last visit answered no
+  // The last visit answered no: the file keeps what the visit before it printed.
+  EXPECT_FALSE(printed.empty());
+  EXPECT_EQ(FileText(folder / "form.txt"), printed);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The headless harness itself: shots, the trace, timed keys and the stop.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "support/harness.h"
 
@@ -71,6 +73,62 @@ TEST(Harness, KeysFromAFileFollowThoseOfTheCommandLine) {
   RunResult missing = RunCommand({ABC_CORNER_EXE, "--headless", "--keys-file", (dir / "none.txt").string()}, dir);
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.errors.find("none.txt"), std::string::npos);
+}
+
+// What the harness cannot use is refused before the run, or when it finds out, with one line
+// on standard error and status 2: never taken silently, never waited on.
+struct BadArgument {
+  const char* name;
+  std::vector<std::string> args;  // "{}" stands for the test's folder
+  std::function<void(const std::filesystem::path&)> prepare;
+  const char* says;  // what the line names
+};
+
+void PrintTo(const BadArgument& b, std::ostream* out) { *out << b.name; }
+
+class HarnessRefuses : public testing::TestWithParam<BadArgument> {};
+
+TEST_P(HarnessRefuses, WithOneLineAndStatusTwo) {
+  const BadArgument& b = GetParam();
+  std::filesystem::path dir = ScratchFolder("bad-argument");
+  if (b.prepare) b.prepare(dir);
+  std::vector<std::string> argv = {ABC_CORNER_EXE, "--headless", "--keys", "q ="};
+  for (std::string arg : b.args) {
+    if (auto at = arg.find("{}"); at != std::string::npos) arg.replace(at, 2, dir.string());
+    argv.push_back(arg);
+  }
+  RunResult run = RunCommand(argv, dir);
+  EXPECT_EQ(run.status, 2) << run.output << run.errors;
+  EXPECT_TRUE(run.errors.starts_with("abc-corner: ")) << run.errors;
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+  EXPECT_NE(run.errors.find(b.says), std::string::npos) << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, HarnessRefuses,
+    testing::Values(
+        BadArgument{"KeysFileIsAFolder", {"--keys-file", "{}"}, nullptr, "key script"},
+        BadArgument{"KeysFileIsAFifo", {"--keys-file", "{}/keys"},
+                    [](const std::filesystem::path& dir) { mkfifo((dir / "keys").c_str(), 0644); }, "keys"},
+        BadArgument{"KeysFileIsADevice", {"--keys-file", "/dev/zero"}, nullptr, "/dev/zero"},
+        BadArgument{"KeysFileIsMissing", {"--keys-file", "{}/none.txt"}, nullptr, "none.txt"},
+        BadArgument{"ShotsUnderAFile", {"--shots", "{}/file/shots"},
+                    [](const std::filesystem::path& dir) { std::ofstream(dir / "file") << "x"; }, "file/shots"},
+        BadArgument{"ShotsIsAFile", {"--shots", "{}/file"},
+                    [](const std::filesystem::path& dir) { std::ofstream(dir / "file") << "x"; }, "not a folder"},
+        BadArgument{"TraceInAMissingFolder", {"--trace", "{}/none/trace.txt"}, nullptr, "none/trace.txt"},
+        BadArgument{"TraceIsAFolder", {"--trace", "{}"}, nullptr, "Is a directory"},
+        BadArgument{"TraceIsAFifoThatNoOneReads", {"--trace", "{}/trace"},
+                    [](const std::filesystem::path& dir) { mkfifo((dir / "trace").c_str(), 0644); }, "no one reads"},
+        BadArgument{"TraceOnAFullDevice", {"--trace", "/dev/full"}, nullptr, "/dev/full"}),
+    [](const testing::TestParamInfo<BadArgument>& param) { return std::string(param.param.name); });
+
+TEST(Harness, AShotsFolderThatIsMissingIsMade) {
+  std::filesystem::path dir = ScratchFolder("new-shots");
+  RunResult run = RunCommand({ABC_CORNER_EXE, "--headless", "--keys", "q =", "--shots", (dir / "a/b").string()}, dir);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(std::filesystem::exists(dir / "a/b/0001.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "a/b/last.png"));
 }
 
 TEST(Harness, ProgramTimeIsTheVirtualClockAfterATimedKey) {

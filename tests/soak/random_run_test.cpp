@@ -29,14 +29,26 @@ const std::vector<std::string> OtherKeys = {
     "z", "b", "7", "0", "!", "+", "-", "~", "Z"};
 // Keys that end the run from the menu, typed rarely so runs are long.
 const std::vector<std::string> EndingKeys = {"x", "X", "=", "<F3>", "<Shift+F5>", "<Alt+1>"};
+// What keys with modifiers type. A key with two of Ctrl, Alt and Shift held types what it types
+// with one of them alone (Alt counts first, then Ctrl, then Shift), so keystrokes of keys with
+// one modifier, as these and the others above, stand for keys with two.
+const std::vector<std::string> ModifiedKeys = {
+    "<Alt+X>", "<Alt+Q>", "<Alt+F4>", "<Ctrl+F4>", "<Shift+F3>", "<Ctrl+F3>", "<Alt+F3>", "<Ctrl+Q>", "<Ctrl+W>",
+    "<Ctrl+X>", "<Ctrl+C>", "<Alt+=>", "<Alt+->", "<Alt+0>", "<Shift+F10>", "<Alt+F10>", "<Ctrl+F10>", "<Alt+Z>"};
 
 struct Script {
   std::string keys;
   bool mayBreak = false;
 };
 
+// A tap at a random point of the page.
+std::string RandomTap(std::mt19937& random) {
+  return "<Tap " + std::to_string(random() % 640) + "," + std::to_string(random() % 350) + ">";
+}
+
 // A random script; its tail of Q's and "=" leads back to the menu from any nesting and out.
-Script RandomScript(unsigned seed, int length) {
+// Under the child lock the ways out are typed often, and taps and keys with modifiers too.
+Script RandomScript(unsigned seed, int length, bool locked = false) {
   std::mt19937 random(seed);
   auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
   Script script;
@@ -45,6 +57,14 @@ Script RandomScript(unsigned seed, int length) {
     if (random() % 4 == 0) script.keys += "+" + std::to_string(random() % 6000 + 1) + " ";
     unsigned roll = static_cast<unsigned>(random() % 1000);
     std::string key = roll < 2 ? pick(EndingKeys) : roll < 3 ? "<Ctrl+Break>" : roll < 850 ? pick(ScreenKeys) : pick(OtherKeys);
+    if (locked) {
+      key = roll < 60    ? pick(EndingKeys)
+            : roll < 80  ? "<Ctrl+Break>"
+            : roll < 250 ? RandomTap(random)
+            : roll < 350 ? pick(ModifiedKeys)
+            : roll < 850 ? pick(ScreenKeys)
+                         : pick(OtherKeys);
+    }
     if (key == "<Ctrl+Break>") script.mayBreak = true;
     if (key == "a" || key == "A" || key == "n" || key == "N" || key == "<F7>") ++rebuilds;
     script.keys += key + " ";
@@ -58,18 +78,21 @@ struct Outcome {
   unsigned seed;
   RunResult run;
   bool mayBreak;
+  bool locked = false;
 };
 
 // One run of a random script, recording only the trace (shots would cost more than the run).
-Outcome RunSeed(unsigned seed) {
-  Script script = RandomScript(seed, 900);
+Outcome RunSeed(unsigned seed, bool locked = false) {
+  Script script = RandomScript(seed, 900, locked);
   std::filesystem::path dir = ScratchFolder("random-run");
   std::ofstream(dir / "keys.txt") << script.keys;
+  std::vector<std::string> env = {"ABC_CORNER_TRACE_RESOURCES=1"};
+  if (locked) env.push_back("ABC_CORNER_CHILD_LOCK=1");
   RunResult run = RunCommand({ABC_CORNER_EXE, "--headless", "--keys-file", (dir / "keys.txt").string(), "--trace",
                               (dir / "trace.txt").string(), "--printer", (dir / "prn.txt").string()},
-                             PicturesFolder(), {"ABC_CORNER_TRACE_RESOURCES=1"});
+                             PicturesFolder(), env);
   run.trace = ReadTrace(dir / "trace.txt");
-  return {seed, std::move(run), script.mayBreak};
+  return {seed, std::move(run), script.mayBreak, locked};
 }
 
 void CheckOutcome(const Outcome& o) {
@@ -78,7 +101,12 @@ void CheckOutcome(const Outcome& o) {
   ASSERT_FALSE(run.trace.empty());
   const std::string last = run.trace.back().what;
   EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
-  if (run.status == 255) {
+  if (o.locked) {
+    // Nothing a child types leaves: the run goes on until the script is used up.
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(last, "stop");
+    EXPECT_EQ(run.output.find("^C"), std::string::npos);
+  } else if (run.status == 255) {
     EXPECT_TRUE(o.mayBreak);
     EXPECT_EQ(last, "exit 255");
     EXPECT_TRUE(run.output.size() >= 4 && run.output.substr(run.output.size() - 4) == "^C\r\n");
@@ -101,19 +129,24 @@ void CheckOutcome(const Outcome& o) {
   EXPECT_GE(baseFiles, 0) << "no wait recorded its resources";
 }
 
-// Many seeds at once, as many at a time as there are processors; together they cover at least
-// two hours of program time and every screen.
-TEST(RandomRun, EveryRunEndsThroughAnExitWithFlatResources) {
-  constexpr unsigned Seeds = 200;
+// Runs of these seeds, as many at a time as there are processors.
+std::vector<Outcome> RunSeeds(unsigned seeds, bool locked) {
   const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
-  std::vector<Outcome> outcomes(Seeds);
+  std::vector<Outcome> outcomes(seeds);
   std::atomic<unsigned> next{0};
   std::vector<std::thread> pool;
   for (unsigned w = 0; w < workers; ++w)
     pool.emplace_back([&] {
-      for (unsigned i; (i = next++) < Seeds;) outcomes[i] = RunSeed(i + 1);
+      for (unsigned i; (i = next++) < seeds;) outcomes[i] = RunSeed(i + 1, locked);
     });
   for (std::thread& t : pool) t.join();
+  return outcomes;
+}
+
+// Many seeds; together they cover at least two hours of program time and every screen.
+TEST(RandomRun, EveryRunEndsThroughAnExitWithFlatResources) {
+  constexpr unsigned Seeds = 200;
+  std::vector<Outcome> outcomes = RunSeeds(Seeds, false);
 
   uint64_t programTime = 0;
   std::set<std::string> screens;
@@ -130,6 +163,27 @@ TEST(RandomRun, EveryRunEndsThroughAnExitWithFlatResources) {
   EXPECT_GE(programTime, 2u * 3600 * 1000) << "program time covered, in ms";
   std::printf("%u runs, %llu ms of program time\n", Seeds, static_cast<unsigned long long>(programTime));
   EXPECT_EQ(screens.size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// Under the child lock, the exits, the break key, taps anywhere and keys with modifiers typed
+// again and again never end a run, and every screen is still reached.
+TEST(RandomRun, UnderTheChildLockNoRunEnds) {
+  constexpr unsigned Seeds = 60;
+  std::vector<Outcome> outcomes = RunSeeds(Seeds, true);
+  std::set<std::string> screens;
+  for (const Outcome& o : outcomes) {
+    CheckOutcome(o);
+    for (const TraceEvent& e : o.run.trace) {
+      if (e.what == "sound 210") screens.insert("the ABC song");
+      if (e.what == "sound 1000") screens.insert("the colours lesson's chirp");
+      if (e.what == "console \"You have version 1.0\"") screens.insert("the order form");
+    }
+  }
+  EXPECT_EQ(screens.size(), 3u);
 }
 
 }  // namespace

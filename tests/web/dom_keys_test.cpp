@@ -73,7 +73,12 @@ TEST(DomKeys, ModifiersAndKeysThePcHasNotAreLeftToThePage) {
     EXPECT_EQ(platform::MeaningOfDomKey(c.code, c.key, c.mods).kind, DomKeyMeaning::None) << c.code << " " << c.key;
 }
 
-TEST(DomKeys, F11IsThePagesAndCtrlPauseIsTheBreak) {
+TEST(DomKeys, F11IsThePagesCtrlPauseIsTheBreakAndCtrlAltShiftQIsTheParentsWayOut) {
+  const DomKeyMeaning parent = platform::MeaningOfDomKey("KeyQ", "Q", KeyModifiers{.shift = true, .ctrl = true, .alt = true});
+  EXPECT_EQ(parent.kind, DomKeyMeaning::ParentExit);
+  EXPECT_EQ(parent.key.ch, 0);  // else typed as Alt+Q
+  EXPECT_EQ(parent.key.scan, 16);
+  EXPECT_EQ(platform::MeaningOfDomKey("KeyQ", "q", KeyModifiers{.ctrl = true, .alt = true}).kind, DomKeyMeaning::Key);
   for (KeyModifiers mods : {None, Shift, Ctrl, Alt})
     EXPECT_EQ(platform::MeaningOfDomKey("F11", "F11", mods).kind, DomKeyMeaning::ToggleFullScreen);
   EXPECT_EQ(platform::MeaningOfDomKey("Pause", "Cancel", Ctrl).kind, DomKeyMeaning::Break);

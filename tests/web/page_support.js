@@ -100,14 +100,14 @@ function writePng(file, width, height, colourAt) {
 
 // Runs the program on the headless machine with a key script in its pictures folder: its
 // shots (by name), its trace lines and what it printed.
-function runHarness(program, pictures, keys) {
+function runHarness(program, pictures, keys, extraArgs = []) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-harness-'));
   const shots = path.join(scratch, 'shots');
   fs.mkdirSync(shots);
   const trace = path.join(scratch, 'trace');
   const printed = path.join(scratch, 'printed');
   const run = spawnSync(program, ['--headless', '--keys', keys, '--shots', shots, '--trace', trace,
-                                  '--printer', printed], { cwd: pictures, encoding: 'latin1' });
+                                  '--printer', printed, ...extraArgs], { cwd: pictures, encoding: 'latin1' });
   const result = {
     status: run.status,
     output: run.stdout,

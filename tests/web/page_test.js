@@ -476,3 +476,78 @@ test('Ctrl+Break at the menu ends the run as on the harness', async () => {
     await breaking.close();
   }
 });
+
+// Plays keys and taps on a page of its own with the options given, on virtual time: each a key
+// code, several held together (an array), or a tap { tap: [pageX, pageY] } clicked where the
+// view shows that point ({ tap, typesNothing: true } for one that is to type nothing, so that
+// no wait follows). The canvas at each wait for a key, the trace and the end.
+async function playPage(options, inputs) {
+  const own = await browser.newPage();
+  try {
+    await own.setViewport({ width: 800, height: 600 });
+    await own.evaluateOnNewDocument(() => { window.AudioContext = undefined; });
+    const session = await own.createCDPSession();
+    await Promise.all([
+      session.send('Emulation.setVirtualTimePolicy', { policy: 'pauseIfNetworkFetchesPending', waitForNavigation: true }),
+      own.goto(served.url + '?trace' + options, { waitUntil: 'domcontentloaded' })]);
+    const waits = () => own.evaluate(() => (window.abcPage && window.abcPage.state.trace || []).filter(l => / wait$/.test(l)).length);
+    const waitsOrEnd = n => own.waitForFunction(n => window.abcPage && window.abcPage.state.trace &&
+      (window.abcPage.state.exitStatus !== null || window.abcPage.state.trace.filter(l => / wait$/.test(l)).length >= n),
+      { polling: 20, timeout: 20000 }, n);
+    const canvas = () => own.evaluate(() => {
+      const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 350).data;
+      let text = '';
+      for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+      return btoa(text);
+    }).then(rgb => ({ width: 640, height: 350, rgb: Buffer.from(rgb, 'base64') }));
+    await waitsOrEnd(1);
+    const canvases = [await canvas()];
+    for (const input of inputs) {
+      const before = await waits();
+      if (input.tap) {
+        const [x, y] = input.tap;
+        await own.mouse.click((x + 0.5) * 800 / 640, (y + 0.5) * 600 / 350);
+        if (input.typesNothing) continue;
+      } else {
+        const held = Array.isArray(input) ? input : [input];
+        for (const code of held) await own.keyboard.down(code);
+        for (const code of [...held].reverse()) await own.keyboard.up(code);
+      }
+      await waitsOrEnd(before + 1);
+      if (await own.evaluate(() => window.abcPage.state.exitStatus === null)) canvases.push(await canvas());
+    }
+    await own.waitForFunction(() => window.abcPage.state.exitStatus !== null, { polling: 20, timeout: 20000 }).catch(() => {});
+    const state = await own.evaluate(() => window.abcPage.state);
+    return { canvases, trace: state.trace, exitStatus: state.exitStatus };
+  } finally {
+    await own.close();
+  }
+}
+
+// The canvases are the harness's shots at the same waits.
+function assertShotsMatch(played, expected) {
+  const names = Object.keys(expected.shots).filter(name => /^\d{4}\.png$/.test(name)).sort();
+  assert.equal(played.canvases.length, names.length, 'as many waits for a key as the harness');
+  played.canvases.forEach((canvas, k) => {
+    const places = withoutTextCursor(differences(canvas, expected.shots[names[k]]), 640);
+    assert.equal(places.length, 0, `at wait ${k + 1}: ${describe(places, 640)}`);
+  });
+}
+
+test('a tap or click on a menu line types its letter, through the screen\'s tap zones', async () => {
+  // The ABC line, then a point of the menu that is no line's.
+  const played = await playPage('', [{ tap: [200, 80] }, 'KeyQ', { tap: [20, 20], typesNothing: true },
+                                      { tap: [200, 55] }]);
+  const expected = runHarness(program, pictures, '<Tap 200,80> q <Tap 20,20> <Tap 200,55>');
+  assertShotsMatch(played, expected);
+  const keys = lines => lines.filter(line => / key /.test(line)).map(line => line.split(' ').slice(1).join(' '));
+  assert.deepEqual(keys(played.trace), keys(expected.trace));
+});
+
+test('?child-lock: the menu\'s exit does nothing, and the parent\'s Ctrl+Alt+Shift+Q leaves as on the harness', async () => {
+  const played = await playPage('&child-lock', ['Equal', ['ControlLeft', 'AltLeft', 'ShiftLeft', 'KeyQ']]);
+  const expected = runHarness(program, pictures, '= <Ctrl+Alt+Shift+Q>', ['--child-lock']);
+  assertShotsMatch(played, expected);
+  assert.equal(played.exitStatus, expected.status);
+  assert.deepEqual(speakerParts(played.trace), speakerParts(expected.trace));
+});

@@ -90,6 +90,59 @@ TEST(KeyMeaning, F11IsTheWindowsAndCtrlPauseIsTheBreak) {
   EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_PAUSE, KMOD_NONE).kind, KeyDownMeaning::None);
 }
 
+// Every key of the keyboard that means something: letters, digits, function and editing keys.
+std::vector<SDL_Keycode> AllKeys() {
+  std::vector<SDL_Keycode> keys;
+  for (SDL_Keycode k = SDLK_a; k <= SDLK_z; ++k) keys.push_back(k);
+  for (SDL_Keycode k = SDLK_0; k <= SDLK_9; ++k) keys.push_back(k);
+  for (SDL_Keycode k = SDLK_F1; k <= SDLK_F12; ++k) keys.push_back(k);
+  for (SDL_Keycode k : {SDLK_RETURN, SDLK_ESCAPE, SDLK_BACKSPACE, SDLK_TAB, SDLK_SPACE, SDLK_MINUS, SDLK_EQUALS,
+                        SDLK_PAUSE, SDLK_HOME, SDLK_END, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT, SDLK_PAGEUP,
+                        SDLK_PAGEDOWN, SDLK_INSERT, SDLK_DELETE, SDLK_KP_ENTER, SDLK_KP_3})
+    keys.push_back(k);
+  return keys;
+}
+
+TEST(KeyMeaning, OnlyCtrlAltShiftQIsTheParentsKeyAndItIsAltQToTheProgramOtherwise) {
+  for (int mod : {KMOD_LCTRL | KMOD_LALT | KMOD_LSHIFT, KMOD_RCTRL | KMOD_RALT | KMOD_RSHIFT,
+                  KMOD_LCTRL | KMOD_RALT | KMOD_LSHIFT | KMOD_NUM}) {
+    KeyDownMeaning m = platform::MeaningOfKeyDown(SDLK_q, static_cast<Uint16>(mod));
+    ASSERT_EQ(m.kind, KeyDownMeaning::ParentExit) << mod;
+    EXPECT_EQ(m.key.ch, 0);
+    EXPECT_EQ(m.key.scan, 16);
+  }
+  // A child mashing keys holds at most two modifiers at once: no key is the parent's then,
+  // and with all three only Q is.
+  const Uint16 modifiers[] = {KMOD_NONE, KMOD_LCTRL, KMOD_LALT, KMOD_LSHIFT, KMOD_LGUI};
+  for (SDL_Keycode sym : AllKeys()) {
+    for (Uint16 a : modifiers)
+      for (Uint16 b : modifiers)
+        EXPECT_NE(platform::MeaningOfKeyDown(sym, static_cast<Uint16>(a | b)).kind, KeyDownMeaning::ParentExit)
+            << SDL_GetKeyName(sym) << " mod " << (a | b);
+    if (sym != SDLK_q) {
+      EXPECT_NE(platform::MeaningOfKeyDown(sym, KMOD_LCTRL | KMOD_LALT | KMOD_LSHIFT).kind, KeyDownMeaning::ParentExit)
+          << SDL_GetKeyName(sym);
+    }
+  }
+}
+
+TEST(KeyMeaning, EveryKeyWithTwoModifiersTypesWhatItTypesWithOneOfThem) {
+  // (So the random runs' keys with one modifier stand for every key with two.) Ctrl with
+  // Pause is the break whatever else is held, and the random runs type that too.
+  const std::pair<Uint16, Uint16> pairs[] = {
+      {KMOD_LALT | KMOD_LCTRL, KMOD_LALT}, {KMOD_LALT | KMOD_LSHIFT, KMOD_LALT}, {KMOD_LCTRL | KMOD_LSHIFT, KMOD_LCTRL}};
+  for (SDL_Keycode sym : AllKeys()) {
+    if (sym == SDLK_PAUSE) continue;
+    for (auto [both, first] : pairs) {
+      SCOPED_TRACE(std::string(SDL_GetKeyName(sym)) + " mod " + std::to_string(both));
+      KeyDownMeaning two = platform::MeaningOfKeyDown(sym, both), one = platform::MeaningOfKeyDown(sym, first);
+      EXPECT_EQ(two.kind, one.kind);
+      EXPECT_EQ(two.key.ch, one.key.ch);
+      EXPECT_EQ(two.key.scan, one.key.scan);
+    }
+  }
+}
+
 TEST(KeyMeaning, TypedTextIsOneKeystrokeACharacterOfPrintableAscii) {
   std::vector<platform::Keystroke> keys;
   platform::ForEachTypedKeystroke("aQ= ~\xC3\xA9", [&](platform::Keystroke k) { keys.push_back(k); });

@@ -260,6 +260,104 @@ TEST(Window, IShowsTheInformationScreenAndAnyKeyGoesBack) {
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
 }
 
+// The desktop point that shows the middle of a pixel of the page.
+std::pair<int, int> DesktopPointOf(const WindowPlace& picture, int x, int y) {
+  return {picture.x + static_cast<int>((x + 0.5) * picture.width / 640),
+          picture.y + static_cast<int>((y + 0.5) * picture.height / 350)};
+}
+
+TEST(Window, AClickOnTheMenusInformationLineOpensItAtEverySize) {
+  Session s({"--window"}, {}, true);
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  // The window as it opens, the sizes of the letterbox test, then full screen.
+  const std::vector<std::pair<int, int>> sizes = {{0, 0}, {980, 500}, {700, 740}, {660, 495}, {960, 720}, {-1, -1}};
+  for (auto [w, h] : sizes) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    if (w > 0) {
+      s.desktop.Resize(s.window, w, h);
+      ASSERT_TRUE(WaitUntil([&] { return s.desktop.PlaceOf(s.window).width == w; }, Patience));
+    } else if (w < 0) {
+      s.desktop.Key("F11");
+      ASSERT_TRUE(WaitUntil([&] { return s.desktop.PlaceOf(s.window).width == 1024; }, Patience));
+    }
+    ASSERT_TRUE(s.Shows(Shots().menu));
+    // The "I" in the first line's brackets.
+    auto [x, y] = DesktopPointOf(s.Picture(), 215, 53);
+    s.desktop.Click(x, y);
+    EXPECT_TRUE(s.Shows(Shots().info));
+    // Any key takes it back: a click anywhere on it too.
+    auto [ax, ay] = DesktopPointOf(s.Picture(), 600, 20);
+    s.desktop.Click(ax, ay);
+    EXPECT_TRUE(s.Shows(Shots().menu));
+  }
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+TEST(Window, AClickOffThePictureOrOnNothingTypesNothing) {
+  Session s({"--window"}, {}, true);
+  s.WindowShown();
+  ASSERT_TRUE(s.HeardChimes(1));
+  s.desktop.Resize(s.window, 980, 500);
+  ASSERT_TRUE(WaitUntil([&] { return s.desktop.PlaceOf(s.window).width == 980; }, Patience));
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  const WindowPlace window = s.desktop.PlaceOf(s.window), picture = s.Picture();
+  // The black band beside the picture, level with the "I" line; the blue left of the line (a
+  // point that the window's own coordinates, without the band, would put on the line).
+  s.desktop.Click(window.x + (picture.x - window.x) / 2, DesktopPointOf(picture, 215, 53).second);
+  for (auto [px, py] : {std::pair{110, 53}, std::pair{60, 60}}) {
+    auto [bx, by] = DesktopPointOf(picture, px, py);
+    s.desktop.Click(bx, by);
+  }
+  // Then a click on the "Q" line: the menu chimes once more, and only once.
+  auto [qx, qy] = DesktopPointOf(picture, 215, 203);
+  s.desktop.Click(qx, qy);
+  ASSERT_TRUE(s.HeardChimes(2));
+  EXPECT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("equal");
+  ASSERT_EQ(s.program.WaitForExit(Patience), 0);
+  EXPECT_EQ(s.Chimes(), 2);
+}
+
+TEST(Window, ADragIsTheOneTapOfWhereItBegan) {
+  Session s({"--window"}, {}, true);
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  ASSERT_TRUE(s.HeardChimes(1));
+  // Pressed on the "Q" line, let go on the "I" line: the menu again, not the information.
+  auto [qx, qy] = DesktopPointOf(s.Picture(), 215, 203);
+  auto [ix, iy] = DesktopPointOf(s.Picture(), 215, 53);
+  s.desktop.Drag(qx, qy, ix, iy);
+  ASSERT_TRUE(s.HeardChimes(2));
+  EXPECT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("equal");
+  ASSERT_EQ(s.program.WaitForExit(Patience), 0);
+  EXPECT_EQ(s.Chimes(), 2);
+}
+
+TEST(Window, UnderTheChildLockOnlyTheParentsKeyLeaves) {
+  Session s({"--window", "--child-lock"}, {}, true);
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  ASSERT_TRUE(s.HeardChimes(1));
+  s.desktop.RequestClose(s.window);
+  for (const char* key : {"ctrl+Pause", "equal", "F3", "x", "shift+F5", "alt+1"}) s.desktop.Key(key);
+  auto [x, y] = DesktopPointOf(s.Picture(), 215, 253);  // the exit's line
+  s.desktop.Click(x, y);
+  // Still there and reading keys: "q" draws the menu afresh and chimes.
+  s.desktop.Key("q");
+  ASSERT_TRUE(s.HeardChimes(2));
+  EXPECT_FALSE(s.program.WaitForExit(std::chrono::milliseconds(0)).has_value());
+  // From the information screen the parent's key leaves at once.
+  s.desktop.Key("i");
+  ASSERT_TRUE(s.Shows(Shots().info));
+  s.desktop.Key("ctrl+alt+shift+q");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+  EXPECT_EQ(s.program.Output(), "");
+  EXPECT_EQ(s.Chimes(), 2);
+}
+
 TEST(Window, KeysWithAltOrCtrlAreNotTypedAsTheirLetterToo) {
   // Alt+Q is 0 and 16, Ctrl+Q is 17: nothing to the menu. Had either also typed "q", the menu
   // would chime once more before the "q" typed after them.

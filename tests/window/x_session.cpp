@@ -203,6 +203,23 @@ void VirtualDesktop::Key(const std::string& keys) {
   if (!RunOnDisplay(name_, {"/usr/bin/xdotool", "key", keys})) throw std::runtime_error("xdotool key " + keys + " failed");
 }
 
+void VirtualDesktop::MovePointer(int x, int y) {
+  if (!RunOnDisplay(name_, {"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y)}))
+    throw std::runtime_error("xdotool mousemove failed");
+}
+
+void VirtualDesktop::Click(int x, int y) {
+  if (!RunOnDisplay(name_, {"/usr/bin/xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}))
+    throw std::runtime_error("xdotool mousemove ... click 1 failed");
+}
+
+void VirtualDesktop::Drag(int fromX, int fromY, int toX, int toY) {
+  if (!RunOnDisplay(name_, {"/usr/bin/xdotool", "mousemove", std::to_string(fromX), std::to_string(fromY), "mousedown",
+                            "1", "mousemove", std::to_string((fromX + toX) / 2), std::to_string((fromY + toY) / 2),
+                            "mousemove", std::to_string(toX), std::to_string(toY), "mouseup", "1"}))
+    throw std::runtime_error("xdotool drag failed");
+}
+
 void VirtualDesktop::Resize(unsigned long window, int width, int height) {
   if (!RunOnDisplay(name_, {"/usr/bin/xdotool", "windowsize", std::to_string(window), std::to_string(width),
                             std::to_string(height)}))

@@ -45,6 +45,12 @@ class VirtualDesktop {
   void RequestClose(unsigned long window);
   // Types keys with xdotool ("q", "Next", "ctrl+Pause", ...); throws when xdotool fails.
   void Key(const std::string& keys);
+  // Moves the pointer to a point of the screen, with xdotool.
+  void MovePointer(int x, int y);
+  // Moves the pointer to a point of the screen and clicks its first button, with xdotool.
+  void Click(int x, int y);
+  // Presses the first button at one point, moves the pointer to another and lets go there.
+  void Drag(int fromX, int fromY, int toX, int toY);
   // Resizes a window with xdotool.
   void Resize(unsigned long window, int width, int height);
 

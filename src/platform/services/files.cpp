@@ -70,15 +70,43 @@ std::string CaseInsensitiveMatch(const std::string& path) {
   return found;
 }
 
+// Opens path for reading without ever waiting: a FIFO without a writer or a device would hold
+// a plain open, or the reads after it, for good. Only a regular file is taken; anything else
+// (a folder, FIFO, socket or device) fails as EACCES. Returns the descriptor, or -1 with errno.
+int OpenRegularFile(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    // A socket, or the node of a device that is not there, cannot be opened at all.
+    struct stat node;
+    if ((errno == ENXIO || errno == ENODEV) && stat(path.c_str(), &node) == 0 && !S_ISREG(node.st_mode))
+      errno = EACCES;
+    return -1;
+  }
+  struct stat node;
+  int err = 0;
+  if (fstat(fd, &node) != 0)
+    err = errno;
+  else if (!S_ISREG(node.st_mode))
+    err = EACCES;
+  else if (int flags = fcntl(fd, F_GETFL); flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    err = errno;
+  if (err != 0) {
+    close(fd);
+    errno = err;
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 }  // namespace platform
 
 void OpenForReading(ByteFile& file, const std::string& name, platform::SourcePlace where) {
   std::string path = platform::FindPictureFile(name);
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = platform::OpenRegularFile(path);
   if (fd < 0 && errno == ENOENT) {
     std::string other = platform::CaseInsensitiveMatch(path);
-    if (!other.empty()) fd = open(other.c_str(), O_RDONLY | O_CLOEXEC);
+    if (!other.empty()) fd = platform::OpenRegularFile(other);
     if (fd < 0 && other.empty()) errno = ENOENT;
   }
   if (fd < 0) platform::RunError(platform::RuntimeErrorForOpen(name, errno), where);

@@ -11,7 +11,8 @@ struct ByteFile {
 };
 
 // Opens an existing file for reading, record size 1 byte. A name is matched exactly first and
-// then without regard to case, in each picture folder in turn.
+// then without regard to case, in each picture folder in turn. Only a regular file opens: a
+// folder, FIFO, socket or device is refused at once as access denied (5), never waited on.
 void OpenForReading(ByteFile& file, const std::string& name,
                     platform::SourcePlace where = {});
 // Reads exactly count bytes; fewer is a failure (100).

@@ -14,6 +14,16 @@ std::deque<Keystroke> queue;
 bool secondHalfPending = false;  // the scan code of an extended key already half read
 uint8_t secondHalf = 0;
 bool breakPending = false;
+bool childLock = false;
+bool parentExitPending = false;
+void (*parentExit)() = nullptr;
+
+// Carries out the parent's way out if it is pending.
+void CheckParentExit() {
+  if (!parentExitPending) return;
+  parentExitPending = false;
+  if (parentExit != nullptr) parentExit();
+}
 
 }  // namespace
 
@@ -25,7 +35,26 @@ bool PostKeystroke(Keystroke key) {
 
 void PostBreak() { breakPending = true; }
 
-void PostWindowClose() { Halt(0); }
+void SetChildLock(bool on) { childLock = on; }
+bool ChildLockOn() { return childLock; }
+
+bool PostBreakKey() {
+  if (childLock) return false;
+  PostBreak();
+  return true;
+}
+
+void PostWindowClose() {
+  if (!childLock) Halt(0);
+}
+
+bool PostParentExit() {
+  if (!childLock) return false;
+  parentExitPending = true;
+  return true;
+}
+
+void SetParentExit(void (*leave)()) { parentExit = leave; }
 
 void CheckBreak() {
   if (!breakPending) return;
@@ -48,12 +77,14 @@ void ResetKeyboard() {
   queue.clear();
   secondHalfPending = false;
   breakPending = false;
+  parentExitPending = false;
 }
 
 }  // namespace platform
 
 bool KeyPressed() {
   platform::TheMachine().PollInput();
+  platform::CheckParentExit();
   return platform::secondHalfPending || !platform::queue.empty() || platform::breakPending;
 }
 
@@ -61,6 +92,7 @@ char ReadKey() {
   using namespace platform;
   for (;;) {
     CheckBreak();
+    CheckParentExit();
     if (secondHalfPending) {
       secondHalfPending = false;
       return static_cast<char>(secondHalf);
@@ -75,7 +107,7 @@ char ReadKey() {
       return static_cast<char>(key.ch);
     }
     TheMachine().PollInput();
-    if (queue.empty() && !breakPending) {
+    if (queue.empty() && !breakPending && !parentExitPending) {
       TheMachine().WaitForInput();
       CatchUpAfterWait();
     }

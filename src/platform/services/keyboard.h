@@ -15,6 +15,13 @@ namespace platform {
 
 constexpr int KeyQueueCapacity = 15;
 
+// The child lock: when on, the break key and closing the window do nothing, and only the
+// parent's key (Ctrl+Alt+Shift+Q) leaves. Off unless asked for.
+void SetChildLock(bool on);
+bool ChildLockOn();
+// What the parent's way out does where the program is now (the program sets it as it goes).
+void SetParentExit(void (*leave)());
+
 // Blocks until a keystroke is pending, without consuming it.
 void WaitUntilKeyPressed();
 // Ends the run with Ctrl-Break's exit if a break is pending.

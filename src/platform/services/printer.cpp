@@ -1,5 +1,6 @@
 #include "platform/services/printer.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/services/printer_device.h"
@@ -8,6 +9,8 @@
 namespace platform {
 namespace {
 
+constexpr int DefaultTimeoutMs = 30000;
+
 // Where the printer goes when nothing says: the system's printing, or the page in the browser.
 #ifdef ABC_PRINTER_ON_PAGE
 constexpr const char* DefaultDestination = "page";
@@ -15,10 +18,27 @@ constexpr const char* DefaultDestination = "page";
 constexpr const char* DefaultDestination = "cups";
 #endif
 
+// An empty setting is the default.
+std::string DestinationOrDefault(std::string value) { return value.empty() ? DefaultDestination : value; }
+
 std::string destination = [] {
   const char* setting = std::getenv("ABC_CORNER_PRINTER");
-  return std::string(setting != nullptr && *setting != '\0' ? setting : DefaultDestination);
+  return DestinationOrDefault(setting != nullptr ? setting : "");
 }();
+
+int ReadTimeoutSetting() {
+  const char* setting = std::getenv("ABC_CORNER_PRINTER_TIMEOUT_MS");
+  if (setting == nullptr || *setting == '\0') return DefaultTimeoutMs;
+  char* end = nullptr;
+  long ms = std::strtol(setting, &end, 10);
+  if (*end != '\0' || ms <= 0 || ms > 3600000) {
+    std::fprintf(stderr, "abc-corner: ABC_CORNER_PRINTER_TIMEOUT_MS=%s is not a time from 1 to 3600000 ms; "
+                         "using %d\n", setting, DefaultTimeoutMs);
+    return DefaultTimeoutMs;
+  }
+  return static_cast<int>(ms);
+}
+
 std::unique_ptr<PrinterDevice> device;
 
 void Check(int error, platform::SourcePlace where) {
@@ -27,7 +47,13 @@ void Check(int error, platform::SourcePlace where) {
 
 }  // namespace
 
-void SetPrinterDestination(std::string value) { destination = std::move(value); }
+void SetPrinterDestination(std::string value) { destination = DestinationOrDefault(std::move(value)); }
+
+int PrinterTimeoutMs() {
+  static const int ms = ReadTimeoutSetting();
+  return ms;
+}
+
 const std::string& PrinterDestination() { return destination; }
 bool PrinterIsOpen() { return device != nullptr; }
 

@@ -14,7 +14,8 @@ void PrinterWriteLn(platform::SourcePlace where = {});
 void PrinterClose(platform::SourcePlace where = {});
 
 namespace platform {
-// "cups", "cups:QUEUE", or a path; from --printer or ABC_CORNER_PRINTER, "cups" by default.
+// "cups", "cups:QUEUE", or a path; from --printer or ABC_CORNER_PRINTER, "cups" by default
+// (an empty setting is the default too).
 void SetPrinterDestination(std::string destination);
 const std::string& PrinterDestination();
 bool PrinterIsOpen();

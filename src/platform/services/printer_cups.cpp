@@ -5,8 +5,15 @@
 // looks the queue up, checks that it is ready and starts a job of plain text; every write is
 // sent to the scheduler at once; closing finishes the job. A printer that was opened and
 // closed without a write prints nothing and never reaches CUPS.
+//
+// Each of these steps is given the printer's time limit: a scheduler that does not answer
+// within it is a printer that is not ready. A job that fails after it was created is
+// cancelled before the failure is reported, so no half-sent job stays in the queue.
 #include <cups/cups.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -59,35 +66,80 @@ class CupsPrinter final : public PrinterDevice {
   }
 
   int Write(std::string_view bytes) override {
+    StartClock();
     if (http_ == nullptr) {
-      if (int error = StartJob(); error != 0) {
-        if (http_ != nullptr) httpClose(http_);
-        http_ = nullptr;
-        return error;
-      }
+      if (int error = StartJob(); error != 0) return Fail(error);
     }
     // A write of no bytes would end the document early: there is nothing to send.
     if (bytes.empty()) return 0;
-    if (cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE)
-      return DeviceWriteFault;
-    if (httpFlushWrite(http_) < 0) return DeviceWriteFault;
+    if (cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE ||
+        httpFlushWrite(http_) < 0)
+      return Fail(DeviceWriteFault);
     return 0;
   }
 
   int Close() override {
     if (http_ == nullptr) return 0;  // nothing was written: no job
+    StartClock();
     ipp_status_t status = cupsFinishDocument(http_, name_.c_str());
+    if (status > IPP_STATUS_OK_CONFLICTING) return Fail(ErrorForIppStatus(status, DeviceWriteFault));
     httpClose(http_);
     http_ = nullptr;
-    if (status > IPP_STATUS_OK_CONFLICTING) return ErrorForIppStatus(status, DeviceWriteFault);
+    job_ = 0;
     return 0;
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
+  // The time limit starts again for the step about to be taken.
+  void StartClock() {
+    deadline_ = Clock::now() + std::chrono::milliseconds(PrinterTimeoutMs());
+    timedOut_ = false;
+  }
+
+  // Asked by libcups each time a wait on the scheduler has lasted one interval: go on waiting
+  // while the step's time is not up.
+  static int KeepWaiting(http_t*, void* self) {
+    auto* printer = static_cast<CupsPrinter*>(self);
+    if (Clock::now() < printer->deadline_) return 1;
+    printer->timedOut_ = true;
+    return 0;
+  }
+
+  // A connection to the scheduler whose every wait is bounded by the step's time limit.
+  http_t* Connect() {
+    int limitMs = PrinterTimeoutMs();
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, limitMs, nullptr);
+    if (http != nullptr) httpSetTimeout(http, std::min(limitMs, 250) / 1000.0, KeepWaiting, this);
+    return http;
+  }
+
+  // Ends the job after a failure: the connection is dropped (it may be in the middle of a
+  // request) and a job already created is cancelled on a fresh one. Returns error, or "not
+  // ready" when the scheduler ran out of time.
+  int Fail(int error) {
+    if (timedOut_) error = DeviceNotReady;
+    if (http_ != nullptr) httpClose(http_);
+    http_ = nullptr;
+    if (job_ != 0) {
+      int job = job_;
+      job_ = 0;
+      StartClock();
+      http_t* http = Connect();
+      ipp_status_t status =
+          http == nullptr ? IPP_STATUS_ERROR_SERVICE_UNAVAILABLE : cupsCancelJob2(http, name_.c_str(), job, 0);
+      if (http != nullptr) httpClose(http);
+      if (status > IPP_STATUS_OK_CONFLICTING)
+        std::fprintf(stderr, "abc-corner: print job %d on %s could not be cancelled: %s\n", job, name_.c_str(),
+                     cupsLastErrorString());
+    }
+    return error;
+  }
+
   // Connects to the scheduler, finds the queue, checks it and starts the job's document.
   int StartJob() {
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000,
-                         nullptr);
+    http_ = Connect();
     if (http_ == nullptr) return DeviceNotReady;  // no scheduler to talk to
 
     cups_dest_t* dests = nullptr;
@@ -99,9 +151,9 @@ class CupsPrinter final : public PrinterDevice {
     cupsFreeDests(count, dests);
     if (problem != 0) return problem;
 
-    int job = cupsCreateJob(http_, name_.c_str(), "abc-corner order form", 0, nullptr);
-    if (job == 0) return ErrorForIppStatus(cupsLastError(), GeneralFailure);
-    if (cupsStartDocument(http_, name_.c_str(), job, "order form", CUPS_FORMAT_TEXT, 1) !=
+    job_ = cupsCreateJob(http_, name_.c_str(), "abc-corner order form", 0, nullptr);
+    if (job_ == 0) return ErrorForIppStatus(cupsLastError(), GeneralFailure);
+    if (cupsStartDocument(http_, name_.c_str(), job_, "order form", CUPS_FORMAT_TEXT, 1) !=
         HTTP_STATUS_CONTINUE)
       return ErrorForIppStatus(cupsLastError(), DeviceWriteFault);
     return 0;
@@ -110,6 +162,9 @@ class CupsPrinter final : public PrinterDevice {
   std::string queue_;  // empty for the default queue
   std::string name_;   // the queue the job went to
   http_t* http_ = nullptr;
+  int job_ = 0;        // the job being sent, 0 when there is none
+  Clock::time_point deadline_;
+  bool timedOut_ = false;  // the scheduler did not answer within the step's time
 };
 
 }  // namespace

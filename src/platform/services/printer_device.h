@@ -15,6 +15,10 @@ class PrinterDevice {
   virtual int Close() = 0;
 };
 
+// How long a write or the print server may keep the printer waiting before it counts as not
+// ready (152): ABC_CORNER_PRINTER_TIMEOUT_MS, 30 seconds by default.
+int PrinterTimeoutMs();
+
 // Opens the destination: "cups", "cups:QUEUE", "page" or a path. On failure returns null and sets
 // error to the runtime error number.
 std::unique_ptr<PrinterDevice> OpenPathPrinter(const std::string& path, int& error);

@@ -1,8 +1,21 @@
 // The printer as a device or file path, opened for writing and created.
+//
+// Nothing here waits without a bound. The open never waits. As on a PC, where a printer that
+// is off fails at the first write and not at the open, a FIFO that no one reads or a device
+// that is not there is opened again at the first write, and is then a printer that is not
+// ready. A FIFO or device that takes no bytes for the printer's time limit is not ready either.
+// A regular file keeps what it holds until the first write empties it, so a visit that prints
+// nothing leaves it as it was.
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <string>
 
 #include "platform/services/files.h"
 #include "platform/services/printer_device.h"
@@ -27,42 +40,108 @@ int WriteFailure(int err) {
   }
 }
 
+// How long a device that takes nothing is waited for again when it claims to be ready: a
+// device without readiness reports (the parallel port's) claims it all the time.
+constexpr int RetryPauseMs = 20;
+
+// Opens path for writing without waiting, creating a file. Returns 0 and sets fd and regular,
+// or the runtime error number; notThere says whether the device (or a FIFO's reader) is
+// missing for now.
+int OpenDevice(const std::string& path, int& fd, bool& regular, bool& notThere) {
+  fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    notThere = errno == ENXIO || errno == ENODEV || errno == EAGAIN;
+    return notThere ? DeviceNotReady : RuntimeErrorForOpen(path, errno);
+  }
+  notThere = false;
+  struct stat node;
+  int err = 0;
+  if (fstat(fd, &node) != 0) err = errno;
+  regular = err == 0 && S_ISREG(node.st_mode);
+  // A file never makes a write wait; a FIFO or device stays non-blocking, for a bounded wait.
+  if (regular) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) err = errno;
+  }
+  if (err != 0) {
+    close(fd);
+    fd = -1;
+    return RuntimeErrorForErrno(err);
+  }
+  return 0;
+}
+
 class PathPrinter final : public PrinterDevice {
  public:
-  explicit PathPrinter(int fd) : fd_(fd) {}
+  // fd is -1 when the device was not there at the open: it is tried again at the first write.
+  PathPrinter(std::string path, int fd, bool regular)
+      : path_(std::move(path)), fd_(fd), emptyAtFirstWrite_(regular) {}
   ~PathPrinter() override {
     if (fd_ >= 0) close(fd_);
   }
+
   int Write(std::string_view bytes) override {
+    if (fd_ < 0) {
+      bool regular = false, notThere = false;
+      if (int error = OpenDevice(path_, fd_, regular, notThere); error != 0) return error;
+      emptyAtFirstWrite_ = regular;
+    }
+    if (emptyAtFirstWrite_) {
+      emptyAtFirstWrite_ = false;
+      if (ftruncate(fd_, 0) != 0) return WriteFailure(errno);
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto limit = std::chrono::milliseconds(PrinterTimeoutMs());
+    auto deadline = Clock::now() + limit;
+    bool claimedReady = false;  // the last wait said the device would take bytes
     while (!bytes.empty()) {
       ssize_t n = write(fd_, bytes.data(), bytes.size());
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        deadline = Clock::now() + limit;  // the device is taking bytes: its time starts again
+        claimedReady = false;
+        continue;
+      }
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return WriteFailure(errno);
       if (n == 0) return DeviceWriteFault;
-      bytes.remove_prefix(static_cast<std::size_t>(n));
+      if (errno != EAGAIN && errno != EWOULDBLOCK) return WriteFailure(errno);
+      // The device takes nothing now: wait until it will, within its time.
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return DeviceNotReady;
+      if (claimedReady) {
+        timespec pause{0, static_cast<long>(std::min<decltype(left)>(left, RetryPauseMs)) * 1000000L};
+        nanosleep(&pause, nullptr);
+      }
+      pollfd ready{fd_, POLLOUT, 0};
+      int polled = poll(&ready, 1, static_cast<int>(left));
+      if (polled < 0 && errno != EINTR) return WriteFailure(errno);
+      claimedReady = polled > 0;
     }
     return 0;
   }
+
   int Close() override {
     int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0) return WriteFailure(errno);
+    if (fd >= 0 && close(fd) != 0) return WriteFailure(errno);
     return 0;
   }
 
  private:
+  std::string path_;
   int fd_;
+  bool emptyAtFirstWrite_;
 };
 
 }  // namespace
 
 std::unique_ptr<PrinterDevice> OpenPathPrinter(const std::string& path, int& error) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = RuntimeErrorForOpen(path, errno);
-    return nullptr;
-  }
-  return std::make_unique<PathPrinter>(fd);
+  int fd = -1;
+  bool regular = false, notThere = false;
+  error = OpenDevice(path, fd, regular, notThere);
+  if (error != 0 && !notThere) return nullptr;
+  error = 0;
+  return std::make_unique<PathPrinter>(path, fd, regular);
 }
 
 }  // namespace platform

@@ -1,8 +1,12 @@
 #include "platform/backends/headless/headless_machine.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/backends/headless/png_writer.h"
@@ -18,10 +22,32 @@ bool HeadlessMachine::Start(const HeadlessOptions& options, std::string& error) 
   hasDisplay_ = options.hasDisplay;
   traceResources_ = options.traceResources;
   shotsDir_ = options.shotsDir;
-  if (!options.tracePath.empty()) {
-    trace_ = std::fopen(options.tracePath.c_str(), "w");
-    if (trace_ == nullptr) {
-      error = options.tracePath + ": " + std::strerror(errno);
+  if (!shotsDir_.empty()) {
+    // A folder that is missing is made; one that cannot be made or written to is refused now,
+    // not found out shot by shot.
+    std::error_code made;
+    if (std::filesystem::exists(shotsDir_, made) && !std::filesystem::is_directory(shotsDir_, made)) {
+      error = shotsDir_ + ": not a folder for shots";
+      return false;
+    }
+    std::filesystem::create_directories(shotsDir_, made);
+    if (made) {
+      error = shotsDir_ + ": cannot make the shots folder: " + made.message();
+      return false;
+    }
+    if (access(shotsDir_.c_str(), W_OK | X_OK) != 0) {
+      error = shotsDir_ + ": cannot write shots there: " + std::strerror(errno);
+      return false;
+    }
+  }
+  tracePath_ = options.tracePath;
+  if (!tracePath_.empty()) {
+    // Opened without waiting: a FIFO that no one reads is refused rather than waited on.
+    int fd = open(tracePath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    int flags = fd < 0 ? -1 : fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || (trace_ = fdopen(fd, "w")) == nullptr) {
+      error = tracePath_ + ": " + (errno == ENXIO ? "a FIFO that no one reads" : std::strerror(errno));
+      if (fd >= 0) close(fd);
       return false;
     }
   }
@@ -34,8 +60,26 @@ HeadlessMachine::~HeadlessMachine() {
 
 void HeadlessMachine::Trace(uint64_t t, const std::string& line) {
   if (trace_ == nullptr) return;
-  std::fprintf(trace_, "%llu %s\n", static_cast<unsigned long long>(t), line.c_str());
-  std::fflush(trace_);
+  if (std::fprintf(trace_, "%llu %s\n", static_cast<unsigned long long>(t), line.c_str()) < 0 ||
+      std::fflush(trace_) != 0)
+    TraceFailed();
+}
+
+void HeadlessMachine::CloseTrace() {
+  if (trace_ == nullptr) return;
+  std::FILE* trace = trace_;
+  trace_ = nullptr;
+  if (std::fclose(trace) != 0) TraceFailed();
+}
+
+void HeadlessMachine::TraceFailed() {
+  int err = errno;
+  if (trace_ != nullptr) std::fclose(trace_);
+  trace_ = nullptr;
+  std::fflush(stdout);
+  std::fprintf(stderr, "abc-corner: the trace cannot be written, the run ends: %s: %s\n", tracePath_.c_str(),
+               std::strerror(err));
+  std::exit(2);
 }
 
 void HeadlessMachine::Shot(const std::string& name) {
@@ -66,17 +110,30 @@ bool HeadlessMachine::TakeToken(uint64_t at) {
       NumberedShot();
       return false;
     case ScriptToken::Break:
-      PostBreak();
+      // Under the child lock the break key does nothing, and the program goes on waiting.
+      return PostBreakKey();
+    case ScriptToken::ParentExit:
+      if (!PostParentExit()) PostAndTrace(token.key);
       return true;
-    case ScriptToken::Key:
-      if (PostKeystroke(token.key)) {
-        std::string codes = "key " + std::to_string(token.key.ch);
-        if (token.key.ch == 0) codes += " " + std::to_string(token.key.scan);
-        Trace(clock_, codes);
+    case ScriptToken::Tap:
+      // A tap where the screen offers nothing is no input.
+      if (auto key = KeyAtTap(token.tapX, token.tapY)) {
+        PostAndTrace(*key);
+        return true;
       }
+      return false;
+    case ScriptToken::Key:
+      PostAndTrace(token.key);
       return true;
   }
   return false;
+}
+
+void HeadlessMachine::PostAndTrace(Keystroke key) {
+  if (!PostKeystroke(key)) return;
+  std::string codes = "key " + std::to_string(key.ch);
+  if (key.ch == 0) codes += " " + std::to_string(key.scan);
+  Trace(clock_, codes);
 }
 
 void HeadlessMachine::TakeDueTokens(uint64_t t) {
@@ -119,19 +176,13 @@ void HeadlessMachine::ConsoleWrote(std::string_view text, bool lineEnd) {
 void HeadlessMachine::Ending(int status) {
   Shot("last.png");
   Trace(clock_, "exit " + std::to_string(status));
-  if (trace_ != nullptr) {
-    std::fclose(trace_);
-    trace_ = nullptr;
-  }
+  CloseTrace();
 }
 
 void HeadlessMachine::StopRun() {
   Shot("last.png");
   Trace(clock_, "stop");
-  if (trace_ != nullptr) {
-    std::fclose(trace_);
-    trace_ = nullptr;
-  }
+  CloseTrace();
   std::fflush(stdout);
   std::exit(0);
 }

@@ -21,7 +21,9 @@ struct HeadlessOptions {
 
 class HeadlessMachine final : public Machine {
  public:
-  // Fails with a message for a bad script or a trace that cannot be written.
+  // Fails with a message for a bad script, a shots folder that cannot be made or written to,
+  // or a trace that cannot be opened. A trace write that fails later ends the run with a
+  // message and status 2.
   bool Start(const HeadlessOptions& options, std::string& error);
   ~HeadlessMachine() override;
 
@@ -40,8 +42,12 @@ class HeadlessMachine final : public Machine {
 
  private:
   void Trace(uint64_t t, const std::string& line);
+  void CloseTrace();
+  [[noreturn]] void TraceFailed();
   // Carries out the timed tokens due by time t, each at its own time.
   void TakeDueTokens(uint64_t t);
+  // Types a keystroke and traces it, unless the queue is full.
+  void PostAndTrace(Keystroke key);
   // Carries out the next token; true if it put input in (a key or a break).
   bool TakeToken(uint64_t at);
   void Shot(const std::string& name);
@@ -56,6 +62,7 @@ class HeadlessMachine final : public Machine {
   bool traceResources_ = false;
   std::string shotsDir_;
   int shots_ = 0;
+  std::string tracePath_;
   std::FILE* trace_ = nullptr;
 };
 

@@ -10,6 +10,12 @@ bool ParseKeyScript(const std::string& script, std::vector<ScriptToken>& tokens,
   bool timed = false;
   uint64_t delay = 0;
   while (in >> word) {
+    // A tap's point follows its name after a blank: "<Tap 212,50>".
+    if (word == "<Tap") {
+      std::string point;
+      in >> point;
+      word += " " + point;
+    }
     if (word[0] == '+' && word.size() > 1) {
       auto n = NumberWithin(word.substr(1), 0, 1 << 30);
       if (!n) {
@@ -32,6 +38,21 @@ bool ParseKeyScript(const std::string& script, std::vector<ScriptToken>& tokens,
       std::string name = word.substr(1, word.size() - 2);
       if (name == "Shot") {
         token.kind = ScriptToken::Shot;
+      } else if (name == "Ctrl+Alt+Shift+Q") {
+        token.kind = ScriptToken::ParentExit;
+        token.key = *LetterKey('Q').alt;
+      } else if (name.rfind("Tap ", 0) == 0) {
+        const std::string point = name.substr(4);
+        const std::size_t comma = point.find(',');
+        auto x = NumberWithin(point.substr(0, comma), 0, 639);
+        auto y = comma == std::string::npos ? std::nullopt : NumberWithin(point.substr(comma + 1), 0, 349);
+        if (!x || !y) {
+          error = "bad tap in the key script (<Tap X,Y> with X 0-639, Y 0-349): " + word;
+          return false;
+        }
+        token.kind = ScriptToken::Tap;
+        token.tapX = *x;
+        token.tapY = *y;
       } else if (name == "Ctrl+Break") {
         token.kind = ScriptToken::Break;
       } else if (auto key = NamedKey(name)) {

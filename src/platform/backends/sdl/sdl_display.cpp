@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/sdl_display.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/surface/screen.h"
 #include "platform/surface/text_cursor.h"
@@ -22,6 +23,35 @@ SDL_Rect SdlDisplay::PictureRect(int w, int h) {
     pw = h * PictureWidth / PictureHeight;
   }
   return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
+bool SdlDisplay::PagePoint(int windowX, int windowY, int& pageX, int& pageY) const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const SDL_Rect where = PictureRect(w, h);
+  if (where.w <= 0 || where.h <= 0 || windowX < where.x || windowY < where.y || windowX >= where.x + where.w ||
+      windowY >= where.y + where.h)
+    return false;
+  pageX = (windowX - where.x) * ScreenWidth / where.w;
+  pageY = (windowY - where.y) * ScreenHeight / where.h;
+  return true;
+}
+
+void SdlDisplay::PointerMoved(int windowX, int windowY) {
+  // On the desktop, whatever the window does.
+  int desktopX = 0, desktopY = 0;
+  SDL_GetWindowPosition(window_, &desktopX, &desktopY);
+  desktopX += windowX;
+  desktopY += windowY;
+  if (!pointerKnown_) {
+    pointerKnown_ = true;
+    pointerX_ = desktopX;
+    pointerY_ = desktopY;
+    return;
+  }
+  if (std::abs(desktopX - pointerX_) + std::abs(desktopY - pointerY_) < 3) return;
+  SDL_ShowCursor(SDL_ENABLE);
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // no more need to hear of it
 }
 
 bool SdlDisplay::Open(bool fullScreen) {
@@ -68,6 +98,9 @@ void SdlDisplay::SetFullScreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_SetWindowKeyboardGrab(window_, on ? SDL_TRUE : SDL_FALSE);
   SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+  // Hidden, the pointer shows again once it moves.
+  SDL_EventState(SDL_MOUSEMOTION, on ? SDL_ENABLE : SDL_IGNORE);
+  pointerKnown_ = false;
 }
 
 void SdlDisplay::Present() {

@@ -46,6 +46,7 @@ KeyDownMeaning MeaningOfKeyDown(SDL_Keycode sym, Uint16 mod) {
 
   if (sym == SDLK_PAUSE && held.ctrl) return {KeyDownMeaning::Break, {}};
   if (sym == SDLK_F11) return {KeyDownMeaning::ToggleFullScreen, {}};
+  if (sym == SDLK_q && held.alt && held.ctrl && held.shift) return {KeyDownMeaning::ParentExit, *LetterKey('Q').alt};
 
   const PcKey* key = PcKeyOf(sym, (mod & KMOD_NUM) != 0);
   if (key == nullptr) return {};

@@ -20,6 +20,7 @@ struct KeyDownMeaning {
     Key,         // the keystroke below
     Break,       // Ctrl+Break
     ToggleFullScreen,  // F11, the window's own key
+    ParentExit,  // Ctrl+Alt+Shift+Q, the parent's way out under the child lock; else the key below
   } kind = None;
   Keystroke key{};
 };

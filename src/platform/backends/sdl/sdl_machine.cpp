@@ -31,6 +31,8 @@ class SdlMachineImpl final : public SdlMachine {
   explicit SdlMachineImpl(const SdlOptions& options) : options_(options) {
     HoldBackTerminationSignals();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A touch is a tap of its own, not a mouse click as well.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "abc-corner: SDL cannot start: %s\n", SDL_GetError());
       return;
@@ -135,8 +137,9 @@ class SdlMachineImpl final : public SdlMachine {
       std::fprintf(stderr, "abc-corner: no window: %s\n", SDL_GetError());
       return;
     }
-    // The program has no use for the mouse: its events do not even wake the machine.
-    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL})
+    // A press of a mouse button or a finger is a tap; the rest of the pointer's doings do not
+    // even wake the machine (motion is heard only to show a hidden pointer).
+    for (Uint32 type : {SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_FINGERMOTION, SDL_FINGERUP})
       SDL_EventState(type, SDL_IGNORE);
     SDL_StartTextInput();
     const char* reason = nullptr;
@@ -156,14 +159,19 @@ class SdlMachineImpl final : public SdlMachine {
     if (ended_) return;
     switch (event.type) {
       case SDL_QUIT:
+        // Closing the window is the quick exit (unless the child lock is on).
         PostWindowClose();
+        break;
       case SDL_KEYDOWN: {
         const KeyDownMeaning meaning = MeaningOfKeyDown(event.key.keysym.sym, event.key.keysym.mod);
         // A key that means something of its own is not typed as text as well (Alt+X, Ctrl+A).
         keyTookText_ = meaning.kind != KeyDownMeaning::None;
         switch (meaning.kind) {
           case KeyDownMeaning::Key: PostKeystroke(meaning.key); break;
-          case KeyDownMeaning::Break: PostBreak(); break;
+          case KeyDownMeaning::Break: PostBreakKey(); break;
+          case KeyDownMeaning::ParentExit:
+            if (!PostParentExit()) PostKeystroke(meaning.key);
+            break;
           case KeyDownMeaning::ToggleFullScreen:
             display_.ToggleFullScreen();
             dirty_ = true;
@@ -178,10 +186,30 @@ class SdlMachineImpl final : public SdlMachine {
       case SDL_WINDOWEVENT:
         dirty_ = true;
         break;
+      case SDL_MOUSEMOTION:
+        display_.PointerMoved(event.motion.x, event.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        // A held press or a drag is the one tap of its press. Touches come as fingers.
+        if (event.button.which != SDL_TOUCH_MOUSEID) TapAt(event.button.x, event.button.y);
+        break;
+      case SDL_FINGERDOWN: {
+        // Where a finger lands is given as a share of the window's width and height.
+        int w = 0, h = 0;
+        display_.WindowSize(w, h);
+        TapAt(static_cast<int>(event.tfinger.x * static_cast<float>(w)),
+              static_cast<int>(event.tfinger.y * static_cast<float>(h)));
+        break;
+      }
       default:
         if (event.type == breakEvent_) PostBreak();
         break;
     }
+  }
+
+  void TapAt(int windowX, int windowY) {
+    int pageX = 0, pageY = 0;
+    if (display_.PagePoint(windowX, windowY, pageX, pageY)) PostTap(pageX, pageY);
   }
 
   int64_t RealMicros() const {

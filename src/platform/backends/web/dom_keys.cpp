@@ -58,6 +58,7 @@ const PcKey* PcKeyOf(std::string_view code, bool keypadTypes) {
 DomKeyMeaning MeaningOfDomKey(std::string_view code, std::string_view key, KeyModifiers held) {
   if (code == "Pause" && held.ctrl) return {DomKeyMeaning::Break, {}};
   if (code == "F11") return {DomKeyMeaning::ToggleFullScreen, {}};
+  if (code == "KeyQ" && held.alt && held.ctrl && held.shift) return {DomKeyMeaning::ParentExit, *LetterKey('Q').alt};
 
   char typed = 0;
   const bool typesCharacter = TypedCharacter(key, typed);

@@ -17,6 +17,7 @@ struct DomKeyMeaning {
     Key,               // the keystroke below
     Break,             // Ctrl+Break (Ctrl+Pause)
     ToggleFullScreen,  // F11, the page's own key
+    ParentExit,        // Ctrl+Alt+Shift+Q, the parent's way out under the child lock; else the key below
   } kind = None;
   Keystroke key{};
 };

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,21 +103,26 @@ class WebMachine final : public Machine {
   DomKeyMeaning KeyDown(std::string_view code, std::string_view key, KeyModifiers held) {
     const DomKeyMeaning meaning = MeaningOfDomKey(code, key, held);
     if (ended_) return meaning;
-    if (meaning.kind == DomKeyMeaning::Key && PostKeystroke(meaning.key)) {
-      std::string codes = "key " + std::to_string(meaning.key.ch);
-      if (meaning.key.ch == 0) codes += " " + std::to_string(meaning.key.scan);
-      Trace(ProgramTimeMs(), codes);
+    switch (meaning.kind) {
+      case DomKeyMeaning::Key: Typed(meaning.key); break;
+      case DomKeyMeaning::Break: PostBreakKey(); break;
+      case DomKeyMeaning::ParentExit:
+        if (!PostParentExit()) Typed(meaning.key);
+        break;
+      case DomKeyMeaning::None:
+      case DomKeyMeaning::ToggleFullScreen: break;
     }
-    if (meaning.kind == DomKeyMeaning::Break) PostBreak();
     return meaning;
   }
 
-  // A tap at page coordinates (0-639, 0-349); whether it reached the program.
+  // A tap at page coordinates (0-639, 0-349), through the screen's tap zones; whether it typed
+  // a key.
   bool Tap(int pageX, int pageY) {
     if (ended_) return false;
-    (void)pageX;
-    (void)pageY;
-    return false;
+    const std::optional<Keystroke> key = KeyAtTap(pageX, pageY);
+    PostTap(pageX, pageY);
+    if (key) TraceKey(*key);
+    return key.has_value();
   }
 
   float* AudioSamples(int count) {
@@ -127,6 +133,15 @@ class WebMachine final : public Machine {
 
  private:
   double RealMs() const { return emscripten_get_now() - start_; }
+
+  void Typed(Keystroke key) {
+    if (PostKeystroke(key)) TraceKey(key);
+  }
+  void TraceKey(Keystroke key) {
+    std::string codes = "key " + std::to_string(key.ch);
+    if (key.ch == 0) codes += " " + std::to_string(key.scan);
+    Trace(ProgramTimeMs(), codes);
+  }
 
   void PresentNow() {
     dirty_ = false;
@@ -164,6 +179,8 @@ class WebMachine final : public Machine {
 }  // namespace
 
 std::unique_ptr<Machine> MakeWebMachine() { return std::make_unique<WebMachine>(); }
+
+bool WebOptionGiven(const char* name) { return abc_page_has_option(name) != 0; }
 
 }  // namespace platform
 

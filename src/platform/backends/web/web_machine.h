@@ -11,4 +11,7 @@ namespace platform {
 
 std::unique_ptr<Machine> MakeWebMachine();
 
+// Whether the page's address has the option ?name (or &name): the page's command line.
+bool WebOptionGiven(const char* name);
+
 }  // namespace platform
