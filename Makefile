@@ -136,11 +136,14 @@ web-serve: web
 
 bench: build-tests
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
-	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && "$$b"; done
-	@if command -v emcc >/dev/null 2>&1 && [ -x /usr/bin/chromium ]; then \
+	@status=0; for b in $(BUILD)/bench/*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || { echo "$$b: over its allowance"; status=1; }; fi; \
+	done; \
+	if command -v emcc >/dev/null 2>&1 && [ -x /usr/bin/chromium ]; then \
 	  $(MAKE) --no-print-directory web && tests/web/run_page_tests.sh --install-only && \
-	  node bench/web_load_bench.js $(WEB_BUILD); \
-	else echo "web_load_bench: skipped, emscripten or chromium is not installed"; fi
+	  { node bench/web_load_bench.js $(WEB_BUILD) || { echo "web_load_bench: over its allowance"; status=1; }; }; \
+	else echo "web_load_bench: skipped, emscripten or chromium is not installed"; fi; \
+	exit $$status
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

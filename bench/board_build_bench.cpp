@@ -2,7 +2,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,26 +10,11 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "ratio_report.h"
+#include "support/recording_machine.h"
 
 namespace {
 
-// A machine that answers every wait for a key with Q, so a board visit is one build.
-class QuitAtOnceMachine final : public platform::Machine {
- public:
-  bool HasDisplay() override { return true; }
-  uint64_t WallClockMs() override { return clock_; }
-  void SleepUntilMs(uint64_t t) override { clock_ = t > clock_ ? t : clock_; }
-  void WaitForInput() override { platform::PostKeystroke({'q', 16}); }
-  void PollInput() override {}
-  void SpeakerChanged(uint64_t, unsigned) override {}
-  void ScreenChanged() override {}
-  void DisplaySwitched(platform::DisplayMode) override {}
-  void ConsoleWrote(std::string_view, bool) override {}
-  void Ending(int) override {}
-
- private:
-  uint64_t clock_ = 0;
-};
+constexpr int Repeats = 5;
 
 const std::vector<std::string>& AbcFiles() {
   static const std::vector<std::string> files = [] {
@@ -42,43 +26,52 @@ const std::vector<std::string>& AbcFiles() {
   return files;
 }
 
-void InPictures() {
-  static bool started = false;
-  if (started) return;
-  std::filesystem::current_path(ABC_PICTURES_DIR);
-  static QuitAtOnceMachine machine;
-  platform::SetMachine(&machine);
-  RegisterBGIdriver(EgaVgaDriverBlock);
-  int16_t driver = Detect, mode = 0;
-  InitGraph(driver, mode, "");
-  started = true;
+// The machine of these benchmarks, started once in the pictures folder.
+RecordingMachine& InPictures() {
+  static RecordingMachine* machine = nullptr;
+  if (machine == nullptr) {
+    std::filesystem::current_path(ABC_PICTURES_DIR);
+    machine = &StartRecordingMachine();
+  }
+  return *machine;
 }
 
-void ReadTheAbcFiles(benchmark::State& state) {
-  InPictures();
+// The 32 files read as the loaders read them: open, the loader's byte count, close.
+void ReadTheAbcFiles() {
   static char buffer[3046];
-  for (auto _ : state) {
-    for (const std::string& name : AbcFiles()) {
-      int fd = open(name.c_str(), O_RDONLY);
-      ssize_t n = read(fd, buffer, name[1] == '1' ? 470 : 3046);
-      benchmark::DoNotOptimize(n);
-      close(fd);
-    }
+  for (const std::string& name : AbcFiles()) {
+    int fd = open(name.c_str(), O_RDONLY);
+    ssize_t n = read(fd, buffer, name[1] == '1' ? 470 : 3046);
+    benchmark::DoNotOptimize(n);
+    close(fd);
   }
 }
-BENCHMARK(ReadTheAbcFiles);
 
-void BuildTheAbcBoard(benchmark::State& state) {
-  InPictures();
-  for (auto _ : state) {
-    AbcBoard();
-    benchmark::ClobberMemory();
-  }
+void BuildTheAbcBoard(RecordingMachine& machine) {
+  machine.typed.push_back({'q', 16});  // the board's wait for a key is answered at once: one build
+  AbcBoard();
+  benchmark::ClobberMemory();
 }
-BENCHMARK(BuildTheAbcBoard);
+
+// The reading and the build in turn, round by round, on the thread's clock, so that both meet
+// the machine as it is at that moment: "ratio" is the build's time over the reading's.
+void BuildAgainstReadingInTurn(benchmark::State& state) {
+  RecordingMachine& machine = InPictures();
+  double reading = 0, building = 0;
+  for (auto _ : state) {
+    const double start = ThreadSeconds();
+    ReadTheAbcFiles();
+    const double read = ThreadSeconds();
+    BuildTheAbcBoard(machine);
+    building += ThreadSeconds() - read;
+    reading += read - start;
+  }
+  state.counters["ratio"] = reading > 0 ? building / reading : 0;
+}
+BENCHMARK(BuildAgainstReadingInTurn)->Repetitions(Repeats);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWithRatios(argc, argv, {{"BuildTheAbcBoard", "ReadTheAbcFiles", 6.0}});
+  return RunWithRatios(argc, argv, {{"BuildAgainstReadingInTurn", "", 1.5}});
 }

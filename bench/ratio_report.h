@@ -1,9 +1,14 @@
 // Benchmarks reported as ratios: each measured case is divided by a limit case measured in
-// the same run, and the ratio is printed next to the limit it must stay under.
+// the same run, and the ratio is printed next to the limit it must stay under. A case run
+// several times (Repetitions) counts by its fastest run, the one least disturbed by whatever
+// else the machine was doing. A case that times itself against its limit in turn, round by
+// round, reports the ratio itself, as its counter "ratio" (the median of its runs counts).
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -11,8 +16,12 @@
 
 struct RatioCheck {
   std::string measured;  // benchmark names as Google Benchmark reports them
-  std::string limit;
+  std::string limit;     // "": the measured case's own "ratio" counter is the ratio
   double allowed;        // the ratio must stay at or below this
+  // Compares the time the benchmark's own thread spent running (its system calls included)
+  // instead of the time that passed: for work that only computes or reads, this leaves out
+  // the time other programs on a busy machine held the processor.
+  bool onThreadClock = false;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -20,8 +29,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   explicit RatioReporter(std::vector<RatioCheck> checks) : checks_(std::move(checks)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      const std::string name = WithoutRepeats(run.benchmark_name());
+      const Times time{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+      if (auto ratio = run.counters.find("ratio"); ratio != run.counters.end())
+        ratios_[name].push_back(ratio->second.value);
+      auto [at, added] = times_.emplace(name, time);
+      if (added) continue;
+      at->second.real = std::min(at->second.real, time.real);
+      at->second.thread = std::min(at->second.thread, time.thread);
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -30,25 +48,60 @@ class RatioReporter : public benchmark::ConsoleReporter {
     bool ok = true;
     std::printf("\n%-44s %-28s %10s %10s\n", "measured", "against", "ratio", "allowed");
     for (const RatioCheck& c : checks_) {
-      auto m = times_.find(c.measured), l = times_.find(c.limit);
-      if (m == times_.end() || l == times_.end() || l->second <= 0) {
-        std::printf("%-44s %-28s %10s %10.2f  not measured\n", c.measured.c_str(), c.limit.c_str(), "-", c.allowed);
+      const auto timeOf = [&](const Times& t) { return c.onThreadClock ? t.thread : t.real; };
+      double ratio = 0;
+      if (c.limit.empty()) {
+        auto own = ratios_.find(c.measured);
+        if (own != ratios_.end()) ratio = Median(own->second);
+      } else {
+        auto m = times_.find(c.measured), l = times_.find(c.limit);
+        if (m != times_.end() && l != times_.end() && timeOf(l->second) > 0)
+          ratio = timeOf(m->second) / timeOf(l->second);
+      }
+      const char* against = c.limit.empty() ? "itself, in turn" : c.limit.c_str();
+      if (ratio <= 0) {
+        std::printf("%-44s %-28s %10s %10.2f  not measured\n", c.measured.c_str(), against, "-", c.allowed);
         ok = false;
         continue;
       }
-      double ratio = m->second / l->second;
       bool within = ratio <= c.allowed;
       ok = ok && within;
-      std::printf("%-44s %-28s %10.2f %10.2f  %s\n", c.measured.c_str(), c.limit.c_str(), ratio, c.allowed,
+      std::printf("%-44s %-28s %10.2f %10.2f  %s\n", c.measured.c_str(), against, ratio, c.allowed,
                   within ? "ok" : "OVER");
     }
     return ok;
   }
 
  private:
+  static double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+  }
+
+  // A benchmark's name without the "/repeats:N" its Repetitions add.
+  static std::string WithoutRepeats(std::string name) {
+    const std::size_t at = name.find("/repeats:");
+    if (at == std::string::npos) return name;
+    const std::size_t end = name.find('/', at + 1);
+    return name.erase(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+
+  struct Times {
+    double real, thread;  // the fastest of the benchmark's runs
+  };
+
   std::vector<RatioCheck> checks_;
-  std::map<std::string, double> times_;
+  std::map<std::string, Times> times_;
+  std::map<std::string, std::vector<double>> ratios_;  // each case's own ratios, a run each
 };
+
+// Seconds this thread has run, its system calls included: for timing a case against its
+// limit in turn.
+inline double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // main() for a benchmark program with ratio checks.
 inline int RunWithRatios(int argc, char** argv, std::vector<RatioCheck> checks) {

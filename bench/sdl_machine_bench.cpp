@@ -66,7 +66,7 @@ void PresentFrame(benchmark::State& state) {
   for (auto _ : state) machine.PresentNow();
   machine.Ending(0);
 }
-BENCHMARK(PresentFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PresentFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);  // the fastest counts
 
 void PlainCopyOfThePage(benchmark::State& state) {
   std::vector<uint32_t> page(platform::ScreenWidth * platform::ScreenHeight, 0x0000AA), copy(page.size());
@@ -76,7 +76,7 @@ void PlainCopyOfThePage(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(PlainCopyOfThePage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainCopyOfThePage)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 double CpuSeconds(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int Repeats = 5;
+
 void StartSurface() {
   static platform::HeadlessMachine machine;
   static bool started = false;
@@ -21,40 +23,52 @@ void StartSurface() {
   started = true;
 }
 
-void MemsetPage(benchmark::State& state) {
+constexpr int Batch = 16;  // pages a turn: enough that reading the clock costs next to nothing
+
+// A way of covering the whole page against a memset of a page of the same size, in turn, a
+// batch of each a round, on the thread's clock, so that both meet the machine as it is at that
+// moment: "ratio" is the way's time over the memset's.
+template <typename Cover>
+void AgainstMemsetInTurn(benchmark::State& state, Cover cover) {
+  StartSurface();
   std::vector<uint8_t> page(640 * 350);
   int value = 0;
+  double memsetting = 0, covering = 0;
   for (auto _ : state) {
-    std::memset(page.data(), ++value & 15, page.size());
-    benchmark::DoNotOptimize(page.data());
-    benchmark::ClobberMemory();
+    const double start = ThreadSeconds();
+    for (int i = 0; i < Batch; ++i) {
+      std::memset(page.data(), ++value & 15, page.size());
+      benchmark::DoNotOptimize(page.data());
+      benchmark::ClobberMemory();
+    }
+    const double between = ThreadSeconds();
+    for (int i = 0; i < Batch; ++i) {
+      cover();
+      benchmark::ClobberMemory();
+    }
+    covering += ThreadSeconds() - between;
+    memsetting += between - start;
   }
+  state.counters["ratio"] = memsetting > 0 ? covering / memsetting : 0;
 }
-BENCHMARK(MemsetPage);
 
-void ClearDevicePage(benchmark::State& state) {
-  StartSurface();
-  for (auto _ : state) {
-    ClearDevice();
-    benchmark::ClobberMemory();
-  }
+void ClearDeviceAgainstMemset(benchmark::State& state) {
+  AgainstMemsetInTurn(state, [] { ClearDevice(); });
 }
-BENCHMARK(ClearDevicePage);
+BENCHMARK(ClearDeviceAgainstMemset)->Repetitions(Repeats);
 
-void SolidBarPage(benchmark::State& state) {
-  StartSurface();
+void SolidBarAgainstMemset(benchmark::State& state) {
   int color = 0;
-  for (auto _ : state) {
+  AgainstMemsetInTurn(state, [&] {
     SetFillStyle(SolidFill, ++color);
     Bar(0, 0, 639, 349);
-    benchmark::ClobberMemory();
-  }
+  });
 }
-BENCHMARK(SolidBarPage);
+BENCHMARK(SolidBarAgainstMemset)->Repetitions(Repeats);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return RunWithRatios(argc, argv,
-                       {{"ClearDevicePage", "MemsetPage", 2.0}, {"SolidBarPage", "MemsetPage", 3.0}});
+                       {{"ClearDeviceAgainstMemset", "", 1.2}, {"SolidBarAgainstMemset", "", 1.5}});
 }

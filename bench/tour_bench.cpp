@@ -1,27 +1,19 @@
 // A full tour of every screen on the headless machine, against a run that leaves at once.
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ratio_report.h"
+#include "support/process.h"
 
 namespace {
 
 // Runs the program headless in the pictures folder with a key script; aborts on failure.
 void RunProgram(const std::string& keys) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(ABC_PICTURES_DIR) != 0) _exit(126);
-    execl(ABC_CORNER_EXE, ABC_CORNER_EXE, "--headless", "--keys", keys.c_str(), "--printer", "/dev/null",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+  RunningProgram program({ABC_CORNER_EXE, "--headless", "--keys", keys, "--printer", "/dev/null"}, ABC_PICTURES_DIR,
+                         EnvironmentWith({}));
+  if (program.WaitForExit(std::chrono::minutes(5)) != 0) std::abort();
 }
 
 void LeaveAtOnce(benchmark::State& state) {

@@ -28,7 +28,7 @@ bool ShowsPicture(const PngImage& shot, int x, int y, int width, const std::stri
          ColorAt(shot, x + width, y + 25) != picture.color;
 }
 
-TracedTune TuneAfterKey(const Run& run, const std::string& codes, int occurrence) {
+TracedTune TuneAfterKey(const RunResult& run, const std::string& codes, int occurrence) {
   TracedTune tune;
   std::size_t i = 0;
   for (int seen = -1; i < run.trace.size(); ++i)
@@ -42,7 +42,8 @@ TracedTune TuneAfterKey(const Run& run, const std::string& codes, int occurrence
       tune.waited = true;
       break;
     }
-    if (e.what == "nosound" || e.what.rfind("sound ", 0) == 0) tune.events.push_back({e.time - start, e.what});
+    SpeakerEvent event{};
+    if (SpeakerEventOf(e, event)) tune.events.push_back({event.ms - start, event.hz});
   }
   return tune;
 }
@@ -56,19 +57,13 @@ std::vector<SpeakerEvent> ExpectedEvents(std::span<const TuneStep> table) {
   for (const TuneStep& step : table) {
     if (step.kind != StepKind::Pause && step.hz > 18 && step.hz != pitch) {
       pitch = step.hz;
-      events.push_back({now, "sound " + std::to_string(pitch)});
+      events.push_back({now, pitch});
     }
     now += step.ms;
     if (step.kind == StepKind::Tone && pitch != 0) {
       pitch = 0;
-      events.push_back({now, "nosound"});
+      events.push_back({now, 0});
     }
   }
   return events;
-}
-
-std::string Describe(const std::vector<SpeakerEvent>& events) {
-  std::string text;
-  for (const SpeakerEvent& e : events) text += std::to_string(e.at) + " " + e.what + "\n";
-  return text;
 }

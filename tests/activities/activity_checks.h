@@ -23,24 +23,15 @@ bool MenuEntriesInEightByEight(const PngImage& shot);
 // its number in the corner, its colour inside and up to its right edge, and not beyond.
 bool ShowsPicture(const PngImage& shot, int x, int y, int width, const std::string& name);
 
-struct SpeakerEvent {
-  uint64_t at;       // milliseconds from the start of the tune
-  std::string what;  // "sound 210" or "nosound"
-  bool operator==(const SpeakerEvent&) const = default;
-};
-
 struct TracedTune {
-  std::vector<SpeakerEvent> events;  // from the key that started it up to the next wait
+  std::vector<SpeakerEvent> events;  // from the key that started it up to the next wait, timed from the key
   uint64_t waitAt = 0;               // when the program next waited for a key
   bool waited = false;
 };
 
 // The speaker events that follow the occurrence-th "key CODES" event (0 the first) up to the
 // next "wait", timed from that key.
-TracedTune TuneAfterKey(const Run& run, const std::string& codes, int occurrence = 0);
+TracedTune TuneAfterKey(const RunResult& run, const std::string& codes, int occurrence = 0);
 
 // The speaker events a table makes when played from time 0 with the speaker silent.
 std::vector<SpeakerEvent> ExpectedEvents(std::span<const TuneStep> table);
-
-// Events as text, one a line, for failure messages.
-std::string Describe(const std::vector<SpeakerEvent>& events);

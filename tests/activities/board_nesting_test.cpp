@@ -29,7 +29,7 @@ TEST_P(Nesting, TwoRebuildsNeedThreePressesOfQ) {
   BoardKeys b = GetParam();
   // Open, rebuild twice, then Q three times: shots 0002-0004 builds, 0005-0006 the board
   // after each inner Q, 0007 the menu.
-  ::Run run = RunHeadless(Repeat(b.open, 3) + "q Q q", PictureFolder(b.board));
+  RunResult run = RunHeadless(Repeat(b.open, 3) + "q Q q", PictureFolder(b.board));
   ASSERT_EQ(run.status, 0) << run.errors;
   for (const char* shot : {"0002.png", "0003.png", "0004.png", "0005.png", "0006.png"})
     EXPECT_FALSE(ShowsMenu(run.Shot(shot))) << shot;
@@ -41,7 +41,7 @@ TEST_P(Nesting, AKeyPendingAfterTheTuneEndsEveryVisit) {
   BoardKeys b = GetParam();
   // Two rebuilds, the tune, and L typed during it: every visit ends at once, and the menu
   // takes the L to the sing-along corner, the very next screen that waits.
-  ::Run run = RunHeadless(Repeat(b.open, 3) + b.play + " +100 l", PictureFolder(b.board));
+  RunResult run = RunHeadless(Repeat(b.open, 3) + b.play + " +100 l", PictureFolder(b.board));
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.Events("wait").size(), 5u);
   PngImage corner = run.Shot("0005.png");
@@ -65,7 +65,7 @@ TEST_P(DeepNesting, AHundredThousandRebuildsReturnWithAsManyPressesOfQ) {
   std::filesystem::path script = cwd / "keys.txt";
   std::ofstream(script) << Repeat(b.open, Rebuilds + 1) + Repeat('q', Rebuilds + 1) + "=";
   std::filesystem::path trace = cwd / "trace.txt";
-  ::Run run = RunCommand({"/bin/sh", "-c", "ulimit -s 64 && exec \"$0\" \"$@\"", ABC_CORNER_EXE, "--headless",
+  RunResult run = RunCommand({"/bin/sh", "-c", "ulimit -s 64 && exec \"$0\" \"$@\"", ABC_CORNER_EXE, "--headless",
                           "--keys-file", script.string(), "--trace", trace.string()},
                          cwd);
   ASSERT_EQ(run.status, 0) << run.errors;

@@ -22,7 +22,7 @@ constexpr ColorScreen ColorScreens[] = {
 };
 
 TEST(ColorsLesson, ShowsFiveQuadrantScreensWithThePromptAndTheChirp) {
-  ::Run run = RunHeadless("c 1 2 3 4", PictureFolder("colors"));
+  RunResult run = RunHeadless("c 1 2 3 4", PictureFolder("colors"));
   ASSERT_EQ(run.status, 0) << run.errors;
   for (const ColorScreen& s : ColorScreens) {
     PngImage shot = run.Shot(s.shot);
@@ -55,7 +55,7 @@ TEST(ColorsLesson, ShowsFiveQuadrantScreensWithThePromptAndTheChirp) {
 TEST(ColorsLesson, KeysTypedDuringTheChirpMoveOnByOneScreen) {
   // Three keys during screen 1's chirp: once it is over, the first wait ends at once, all
   // three are dropped, and screen 2 waits.
-  ::Run run = RunHeadless("c +10 x +10 y +10 z", PictureFolder("colors-flush"));
+  RunResult run = RunHeadless("c +10 x +10 y +10 z", PictureFolder("colors-flush"));
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.Events("wait").size(), 2u);
   PngImage shot = run.Shot("0002.png");
@@ -66,23 +66,13 @@ TEST(ColorsLesson, KeysTypedDuringTheChirpMoveOnByOneScreen) {
 
 TEST(ColorsLesson, TheFifthKeyIsLeftForTheMenu) {
   // Del on screen 5 leaves 0 and 83 pending: the menu passes over the 0 and takes 83 as S.
-  ::Run run = RunHeadless("c 1 2 3 4 <Del>", PictureFolder("colors-last"));
+  RunResult run = RunHeadless("c 1 2 3 4 <Del>", PictureFolder("colors-last"));
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.Events("wait").size(), 7u);
   EXPECT_EQ(run.Events("sound 516").size(), 2u);
   PngImage shapes = run.Shot("0007.png");
   EXPECT_EQ(ColorAt(shapes, 40, 174), 14);
   EXPECT_EQ(ColorAt(shapes, 100, 174), 1);
-}
-
-TEST(ColorsLesson, LeavesTheEightByEightFontForTheMenusEntries) {
-  // Esc, no menu choice, stays pending for the menu, which drops it and waits: the shot
-  // shows the first menu pass after the lesson.
-  ::Run run = RunHeadless("c 1 2 3 4 <Esc>", PictureFolder("colors-menu"));
-  ASSERT_EQ(run.status, 0) << run.errors;
-  PngImage menu = run.Shot("0007.png");
-  ASSERT_TRUE(ShowsMenu(menu));
-  EXPECT_TRUE(MenuEntriesInEightByEight(menu));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ static_assert(RhymeAsWritten.size() == 41 && TuneLength(RhymeAsWritten) == 13050
 bool ShowsNumberBoard(const PngImage& shot) { return ColorAt(shot, 100, 30) == 12 && ColorAt(shot, 620, 30) == 0; }
 
 TEST(NumberBoard, ShowsTheTenPanelsTheCardsAndThePromptStrip) {
-  ::Run run = RunHeadless("n", PictureFolder("numbers"));
+  RunResult run = RunHeadless("n", PictureFolder("numbers"));
   ASSERT_EQ(run.status, 0) << run.errors;
   PngImage board = run.Shot("0002.png");
   for (int i = 0; i < 5; ++i) {
@@ -62,20 +62,20 @@ TEST(NumberBoard, ShowsTheTenPanelsTheCardsAndThePromptStrip) {
 }
 
 TEST(CountingRhyme, PlaysItsFiveLinesIn13050Milliseconds) {
-  ::Run run = RunHeadless("n o", PictureFolder("rhyme"));
+  RunResult run = RunHeadless("n o", PictureFolder("rhyme"));
   ASSERT_EQ(run.status, 0) << run.errors;
   TracedTune rhyme = TuneAfterKey(run, "111");
   ASSERT_TRUE(rhyme.waited);
   EXPECT_EQ(rhyme.events, ExpectedEvents(RhymeAsWritten)) << Describe(rhyme.events);
   EXPECT_EQ(rhyme.waitAt, 13050u);
   // Verse 2's held 326 Hz sounds on until verse 3's opening 0/0, not through its rest.
-  auto held = std::find(rhyme.events.begin(), rhyme.events.end(), SpeakerEvent{4250, "sound 326"});
+  auto held = std::find(rhyme.events.begin(), rhyme.events.end(), SpeakerEvent{4250, 326});
   ASSERT_NE(held, rhyme.events.end()) << Describe(rhyme.events);
-  EXPECT_EQ(*(held + 1), (SpeakerEvent{4850, "nosound"}));
+  EXPECT_EQ(*(held + 1), (SpeakerEvent{4850, 0}));
 }
 
 TEST(CountingRhyme, LeavesItsCardsAndTheLastLyricOnTheBoard) {
-  ::Run run = RunHeadless("n o o", PictureFolder("rhyme-shown"));
+  RunResult run = RunHeadless("n o o", PictureFolder("rhyme-shown"));
   ASSERT_EQ(run.status, 0) << run.errors;
   PngImage after = run.Shot("0003.png");
   for (int i = 0; i < 5; ++i) {
@@ -101,7 +101,7 @@ TEST(CountingRhyme, LeavesItsCardsAndTheLastLyricOnTheBoard) {
 }
 
 TEST(NumberBoard, NRebuildsTheBoardWithoutTheRhymesCards) {
-  ::Run run = RunHeadless("n o n", PictureFolder("numbers-again"));
+  RunResult run = RunHeadless("n o n", PictureFolder("numbers-again"));
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.Shot("0004.png").pixels, run.Shot("0002.png").pixels);
 }
@@ -109,11 +109,11 @@ TEST(NumberBoard, NRebuildsTheBoardWithoutTheRhymesCards) {
 TEST(NumberBoard, AKeyTypedDuringTheRhymeIsTheMenusNextChoice) {
   // N during the rhyme: the board leaves when the rhyme ends, and the menu, after its chime,
   // opens the number board afresh with that N.
-  ::Run run = RunHeadless("n o +1000 n", PictureFolder("numbers-pending"));
+  RunResult run = RunHeadless("n o +1000 n", PictureFolder("numbers-pending"));
   ASSERT_EQ(run.status, 0) << run.errors;
   TracedTune after = TuneAfterKey(run, "111");
   ASSERT_TRUE(after.waited);
-  auto chime = std::find(after.events.begin(), after.events.end(), SpeakerEvent{13050, "sound 491"});
+  auto chime = std::find(after.events.begin(), after.events.end(), SpeakerEvent{13050, 491});
   EXPECT_NE(chime, after.events.end()) << Describe(after.events);
   EXPECT_EQ(run.Events("wait").size(), 3u);
   EXPECT_EQ(run.Shot("0003.png").pixels, run.Shot("0002.png").pixels);
@@ -121,7 +121,7 @@ TEST(NumberBoard, AKeyTypedDuringTheRhymeIsTheMenusNextChoice) {
 
 TEST(NumberBoard, ExtendedKeysAndKeysOutsideItsSet) {
   // Esc and x do nothing; End (79) plays the rhyme as O; PgDn (81) leaves as Q.
-  ::Run run = RunHeadless("n <Esc> x <End> <PgDn>", PictureFolder("numbers-keys"));
+  RunResult run = RunHeadless("n <Esc> x <End> <PgDn>", PictureFolder("numbers-keys"));
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.Shot("0003.png").pixels, run.Shot("0002.png").pixels);
   EXPECT_EQ(run.Shot("0004.png").pixels, run.Shot("0002.png").pixels);
@@ -133,14 +133,12 @@ TEST(NumberBoard, ExtendedKeysAndKeysOutsideItsSet) {
 }
 
 TEST(CountingRhyme, AMissingCardEndsTheRunWithTheHeldNoteSounding) {
-  ::Run run = RunHeadless("n o", PictureFolder("rhyme-missing", {"stiks.GRF"}));
+  RunResult run = RunHeadless("n o", PictureFolder("rhyme-missing", {"stiks.GRF"}));
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(run.output.starts_with("Runtime error 002 at ")) << run.output;
-  std::vector<TraceEvent> speaker;
-  for (const TraceEvent& e : run.trace)
-    if (e.what == "nosound" || e.what.starts_with("sound ")) speaker.push_back(e);
+  const std::vector<SpeakerEvent> speaker = run.SpeakerEvents();
   ASSERT_FALSE(speaker.empty());
-  EXPECT_EQ(speaker.back().what, "sound 326") << run.TraceText();
+  EXPECT_EQ(speaker.back().hz, 326u) << run.TraceText();
   PngImage shown = run.Shot("last.png");
   EXPECT_TRUE(ShowsPicture(shown, 130, 129, 64, "door.GRF"));
   // Verse 3's card never came: the number card it would cover still shows.
@@ -151,7 +149,7 @@ TEST(CountingRhyme, AMissingCardEndsTheRunWithTheHeldNoteSounding) {
 TEST(NumberBoard, LeavesPageOneInUseForTheNextBoard) {
   // After the number board, the ABC board starts on page 1: its own "LOADING..." stays
   // visible between its first two columns.
-  ::Run run = RunHeadless("n q a", PictureFolder("numbers-pages"));
+  RunResult run = RunHeadless("n q a", PictureFolder("numbers-pages"));
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(ShowsMenu(run.Shot("0003.png")));
   EXPECT_TRUE(AnyColorIn(run.Shot("0004.png"), 74, 10, 89, 17, 14));

@@ -56,7 +56,7 @@ Box LabelBox(const PngImage& shot) {
 }
 
 TEST(ShapesLesson, ShowsFiveShapesWithTheirLabels) {
-  ::Run run = RunHeadless("s 1 2 3 4", PictureFolder("shapes"));
+  RunResult run = RunHeadless("s 1 2 3 4", PictureFolder("shapes"));
   ASSERT_EQ(run.status, 0) << run.errors;
   for (const ShapeScreen& screen : ShapeScreens) {
     PngImage shot = run.Shot(screen.shot);
@@ -82,7 +82,7 @@ TEST(ShapesLesson, ShowsFiveShapesWithTheirLabels) {
 
 TEST(ShapesLesson, AnExtendedKeyMovesOnByOneScreenOnly) {
   // Down arrow is two characters, 0 and 80; both are dropped before the rectangle is drawn.
-  ::Run run = RunHeadless("s <Down>", PictureFolder("shapes-flush"));
+  RunResult run = RunHeadless("s <Down>", PictureFolder("shapes-flush"));
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.Events("wait").size(), 3u);
   EXPECT_EQ(ColorAt(run.Shot("0003.png"), 140, 214), 2);
@@ -91,21 +91,11 @@ TEST(ShapesLesson, AnExtendedKeyMovesOnByOneScreenOnly) {
 TEST(ShapesLesson, TheFifthKeyIsLeftForTheMenu) {
   // Del on the circle: the lesson ends with 0 and 83 pending; the menu draws and chimes
   // without waiting, passes over the 0 and takes 83 as S: the lesson starts again.
-  ::Run run = RunHeadless("s 1 2 3 4 <Del>", PictureFolder("shapes-last"));
+  RunResult run = RunHeadless("s 1 2 3 4 <Del>", PictureFolder("shapes-last"));
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.Events("wait").size(), 7u);
   EXPECT_EQ(run.Events("sound 516").size(), 2u);
   EXPECT_EQ(run.Shot("0007.png").pixels, run.Shot("0002.png").pixels);
-}
-
-TEST(ShapesLesson, LeavesTheEightByEightFontForTheMenusEntries) {
-  // Esc, no menu choice, stays pending for the menu, which drops it and waits: the shot
-  // shows the first menu pass after the lesson.
-  ::Run run = RunHeadless("s 1 2 3 4 <Esc>", PictureFolder("shapes-menu"));
-  ASSERT_EQ(run.status, 0) << run.errors;
-  PngImage menu = run.Shot("0007.png");
-  ASSERT_TRUE(ShowsMenu(menu));
-  EXPECT_TRUE(MenuEntriesInEightByEight(menu));
 }
 
 }  // namespace

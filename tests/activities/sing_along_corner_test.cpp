@@ -51,7 +51,7 @@ const WrittenSong WrittenSongs[] = {
 bool ShowsCorner(const PngImage& shot) { return ColorAt(shot, 340, 160) == 11 && ColorAt(shot, 20, 20) == 14; }
 
 TEST(SingAlongCorner, ShowsTheBoxAndItsSixLines) {
-  ::Run run = RunHeadless("l", PictureFolder("corner"));
+  RunResult run = RunHeadless("l", PictureFolder("corner"));
   ASSERT_EQ(run.status, 0) << run.errors;
   PngImage corner = run.Shot("0002.png");
   for (auto [x, y] : {std::pair{20, 20}, {360, 170}, {190, 20}, {190, 170}, {20, 95}, {360, 95}})
@@ -69,7 +69,7 @@ TEST(SingAlongCorner, ShowsTheBoxAndItsSixLines) {
 }
 
 TEST(SingAlongCorner, PlaysEachSongAsWritten) {
-  ::Run run = RunHeadless("l 1 2 3 4 5", PictureFolder("songs"));
+  RunResult run = RunHeadless("l 1 2 3 4 5", PictureFolder("songs"));
   ASSERT_EQ(run.status, 0) << run.errors;
   for (const WrittenSong& song : WrittenSongs) {
     TracedTune played = TuneAfterKey(run, song.key);
@@ -84,36 +84,34 @@ TEST(SingAlongCorner, PlaysEachSongAsWritten) {
 TEST(SingAlongCorner, TheStreetSongHasItsStatedShape) {
   // 14250 ms: a 300 ms rest, 31 notes from the frequency table (14 of 600 ms, 13 of 300,
   // 4 of 150), seven 150 ms rests between phrases, ending on a 600 ms note.
-  ::Run run = RunHeadless("l 3", PictureFolder("street-song"));
+  RunResult run = RunHeadless("l 3", PictureFolder("street-song"));
   ASSERT_EQ(run.status, 0) << run.errors;
   TracedTune song = TuneAfterKey(run, "51");
   ASSERT_TRUE(song.waited);
   EXPECT_EQ(song.waitAt, 14250u);
-  const std::set<std::string> table = {"sound 260", "sound 294", "sound 326", "sound 347", "sound 368", "sound 392",
-                                        "sound 415", "sound 440", "sound 470", "sound 491", "sound 516", "sound 588",
-                                        "sound 613", "sound 648", "sound 693", "sound 780"};
+  const std::set<unsigned> table = {260, 294, 326, 347, 368, 392, 415, 440, 470, 491, 516, 588, 613, 648, 693, 780};
   std::map<uint64_t, int> notes, rests;
   uint64_t silentSince = 0;
   ASSERT_EQ(song.events.size() % 2, 0u) << Describe(song.events);
   for (std::size_t i = 0; i + 1 < song.events.size(); i += 2) {
     const SpeakerEvent &on = song.events[i], &off = song.events[i + 1];
-    EXPECT_TRUE(table.contains(on.what)) << on.what;
-    ASSERT_EQ(off.what, "nosound");
-    if (i == 0) EXPECT_EQ(on.at, 300u);
-    else if (on.at > silentSince) ++rests[on.at - silentSince];
-    ++notes[off.at - on.at];
-    silentSince = off.at;
+    EXPECT_TRUE(table.contains(on.hz)) << Describe(on);
+    ASSERT_EQ(off.hz, 0u) << Describe(off);
+    if (i == 0) EXPECT_EQ(on.ms, 300u);
+    else if (on.ms > silentSince) ++rests[on.ms - silentSince];
+    ++notes[off.ms - on.ms];
+    silentSince = off.ms;
   }
   EXPECT_EQ(notes, (std::map<uint64_t, int>{{150, 4}, {300, 13}, {600, 14}})) << Describe(song.events);
   EXPECT_EQ(rests, (std::map<uint64_t, int>{{150, 7}})) << Describe(song.events);
   ASSERT_FALSE(song.events.empty());
-  EXPECT_EQ(song.events.back().at, 14250u);
-  EXPECT_EQ(song.events.back().at - song.events[song.events.size() - 2].at, 600u);
+  EXPECT_EQ(song.events.back().ms, 14250u);
+  EXPECT_EQ(song.events.back().ms - song.events[song.events.size() - 2].ms, 600u);
 }
 
 TEST(SingAlongCorner, KeysTypedDuringASongAreTakenWhenItEnds) {
   // Three more 1s during the song play it three more times, then the corner waits.
-  ::Run run = RunHeadless("l 1 +100 1 +100 1 +100 1", PictureFolder("songs-again"));
+  RunResult run = RunHeadless("l 1 +100 1 +100 1 +100 1", PictureFolder("songs-again"));
   ASSERT_EQ(run.status, 0) << run.errors;
   TracedTune played = TuneAfterKey(run, "49");
   ASSERT_TRUE(played.waited);
@@ -121,17 +119,17 @@ TEST(SingAlongCorner, KeysTypedDuringASongAreTakenWhenItEnds) {
   EXPECT_EQ(played.events.size(), 4 * ExpectedEvents(SkipToMyLouAsWritten).size());
 
   // A key outside the set during a song is passed over; Q during a song leaves after it.
-  ::Run other = RunHeadless("l 5 +100 x", PictureFolder("songs-other"));
+  RunResult other = RunHeadless("l 5 +100 x", PictureFolder("songs-other"));
   ASSERT_EQ(other.status, 0) << other.errors;
   EXPECT_EQ(TuneAfterKey(other, "53").waitAt, 15000u);
   EXPECT_TRUE(ShowsCorner(other.Shot("0003.png")));
-  ::Run leave = RunHeadless("l 5 +100 q", PictureFolder("songs-leave"));
+  RunResult leave = RunHeadless("l 5 +100 q", PictureFolder("songs-leave"));
   ASSERT_EQ(leave.status, 0) << leave.errors;
   EXPECT_TRUE(ShowsMenu(leave.Shot("0003.png")));
 }
 
 TEST(SingAlongCorner, OtherKeysDoNothingAndPgDnLeaves) {
-  ::Run run = RunHeadless("l <Esc> 6 0 <PgDn>", PictureFolder("corner-keys"));
+  RunResult run = RunHeadless("l <Esc> 6 0 <PgDn>", PictureFolder("corner-keys"));
   ASSERT_EQ(run.status, 0) << run.errors;
   for (const char* shot : {"0003.png", "0004.png", "0005.png"})
     EXPECT_EQ(run.Shot(shot).pixels, run.Shot("0002.png").pixels) << shot;

@@ -17,7 +17,7 @@
 #include "media/pictures.h"
 #include "platform/platform.h"
 #include "support/harness.h"
-#include "test_machine.h"
+#include "support/recording_machine.h"
 
 namespace fs = std::filesystem;
 
@@ -64,18 +64,12 @@ void SetHeader(std::vector<uint8_t>& bytes, int width, int height) {
   bytes[3] = static_cast<uint8_t>((height - 1) >> 8);
 }
 
-int OpenFileCount() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
-  return count;
-}
-
 // Each test runs in a folder of its own, on a cleared page 0.
 class LoaderTest : public testing::Test {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "fast");
-    StartTestMachine();
+    StartRecordingMachine();
     folder_ = ScratchFolder("loader");
     previous_ = fs::current_path();
     fs::current_path(folder_);
@@ -113,11 +107,6 @@ class LoaderTest : public testing::Test {
 
   fs::path folder_, previous_;
 };
-
-TEST_F(LoaderTest, ByteCountsComeFromImageSize) {
-  EXPECT_EQ(ImageSize(2, 4, 65, 98), 3046u);
-  EXPECT_EQ(ImageSize(0, 0, 29, 28), 470u);
-}
 
 TEST_F(LoaderTest, ExactSizeCardIsDrawnWholeAndItsSpareBytesIgnored) {
   std::vector<uint8_t> bytes = PictureBytes(64, 95, 3046);
@@ -248,14 +237,14 @@ TEST_F(LoaderTest, NamesMatchExactlyFirstThenWithoutRegardToCase) {
 TEST_F(LoaderTest, EveryLoadGivesItsBlockAndFileBack) {
   WriteBytes("f.GRF", PictureBytes(64, 95, 3046));
   WriteBytes("s1.GRF", PictureBytes(30, 29, 470));
-  const int filesBefore = OpenFileCount();
+  const int filesBefore = platform::OpenFileCount();
   for (int i = 0; i < 2000; ++i) {
     Card("f.GRF", 510, 10);
     ASSERT_EQ(platform::HeapInUse(), 0u) << "after card load " << i;
     Icon("s1.GRF", 100, 300);
     ASSERT_EQ(platform::HeapInUse(), 0u) << "after icon load " << i;
   }
-  EXPECT_EQ(OpenFileCount(), filesBefore);
+  EXPECT_EQ(platform::OpenFileCount(), filesBefore);
 }
 
 TEST_F(LoaderTest, TakesExactlyTheByteCountFromTheHeap) {

@@ -16,7 +16,7 @@
 #include "png_file.h"
 #include "screen_shape.h"
 #include "support/harness.h"
-#include "test_machine.h"
+#include "support/recording_machine.h"
 
 namespace fs = std::filesystem;
 using picture_kit::IndexedImage;
@@ -87,7 +87,7 @@ TEST_P(PictureFileTest, IsAPaddedGrfBlockOfItsBoardSize) {
 
 TEST_P(PictureFileTest, LoadsOntoThePageAsItsPixelsSay) {
   const PictureFileCase& c = GetParam();
-  StartTestMachine();
+  StartRecordingMachine();
   const fs::path before = fs::current_path();
   fs::current_path(PicturesFolder());
   PicX = static_cast<int16_t>(c.x);
@@ -119,14 +119,14 @@ TEST_P(PictureFileTest, ConvertsToPngAndBackUnchanged) {
     const fs::path folder = ScratchFolder("roundtrip");
     std::vector<std::string> toPngArgs = {PICTURE_CONVERTER_EXE, (PicturesFolder() / c.name).string(), "picture.png"};
     toPngArgs.insert(toPngArgs.end(), way.options.begin(), way.options.end());
-    ::Run toPng = RunCommand(toPngArgs, folder);
+    RunResult toPng = RunCommand(toPngArgs, folder);
     ASSERT_EQ(toPng.status, 0) << toPng.errors;
     const picture_kit::ColourImage png = picture_kit::ReadPng((folder / "picture.png").string());
     EXPECT_EQ(png.width, c.width);
     EXPECT_EQ(png.height, way.pngHeight);
     std::vector<std::string> toGrfArgs = {PICTURE_CONVERTER_EXE, "picture.png", c.name};
     toGrfArgs.insert(toGrfArgs.end(), way.options.begin(), way.options.end());
-    ::Run toGrf = RunCommand(toGrfArgs, folder);
+    RunResult toGrf = RunCommand(toGrfArgs, folder);
     ASSERT_EQ(toGrf.status, 0) << toGrf.errors;
     EXPECT_EQ(ReadBytes(folder / c.name), ReadBytes(PicturesFolder() / c.name))
         << c.name << (way.options.empty() ? "" : " --raw");
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, RoundThingTest,
 class ConverterTest : public testing::Test {
  protected:
   void SetUp() override { folder_ = ScratchFolder("convert"); }
-  ::Run Convert(std::vector<std::string> args) {
+  RunResult Convert(std::vector<std::string> args) {
     args.insert(args.begin(), PICTURE_CONVERTER_EXE);
     return RunCommand(args, folder_);
   }
@@ -217,13 +217,13 @@ TEST_F(ConverterTest, ACardAsTheScreenShowsItEnlargedShrinksToTheSameCard) {
   const IndexedImage card = picture_kit::DecodeGrf(ReadBytes(PicturesFolder() / "k.GRF"));
   for (const int zoom : {2, 3}) {
     picture_kit::WritePng((folder_ / "big.png").string(), picture_kit::StretchToShown(card, zoom));
-    ::Run run = Convert({"big.png", "k.GRF"});
+    RunResult run = Convert({"big.png", "k.GRF"});
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(ReadBytes(folder_ / "k.GRF"), ReadBytes(PicturesFolder() / "k.GRF")) << zoom << " times";
   }
   // With --raw, a card enlarged as it is, square pixels.
   picture_kit::WritePng((folder_ / "big.png").string(), card, 2);
-  ::Run run = Convert({"big.png", "k.GRF", "--raw"});
+  RunResult run = Convert({"big.png", "k.GRF", "--raw"});
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(ReadBytes(folder_ / "k.GRF"), ReadBytes(PicturesFolder() / "k.GRF")) << "--raw";
 }
@@ -243,7 +243,7 @@ TEST_F(ConverterTest, TakesItsSizeFromTheProgramsNameForTheFileOrFromItsOptions)
       {{"photo.png", "mine.GRF", "--icon", "--size", "16x29"}, 16, 29, 470},
   };
   for (const Case& c : cases) {
-    ::Run run = Convert(c.args);
+    RunResult run = Convert(c.args);
     ASSERT_EQ(run.status, 0) << c.args[1] << ": " << run.errors;
     const std::vector<uint8_t> bytes = ReadBytes(folder_ / c.args[1]);
     EXPECT_EQ(bytes.size(), c.bytes) << c.args[1];
@@ -271,7 +271,7 @@ TEST_F(ConverterTest, FitsAPictureOfOtherProportionsCentredOnTheBackground) {
     WriteRgbaPng("square.png", c.width, c.height, [](int, int) { return 0xFF5555FFu; });
     std::vector<std::string> args = {"square.png", "b.GRF", "--background", "3"};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    ::Run run = Convert(args);
+    RunResult run = Convert(args);
     ASSERT_EQ(run.status, 0) << run.errors;
     const IndexedImage card = ReadGrf("b.GRF");
     for (int y = 0; y < card.height; ++y)
@@ -286,7 +286,7 @@ TEST_F(ConverterTest, ACardBecomesAPngThatShowsWhatTheScreenShows) {
   for (int y = 0; y < 49; ++y)
     for (int x = 0; x < 96; ++x) card.Set(x, y, static_cast<uint8_t>((y + x / 12) % 16));
   WriteBytes(folder_ / "a.GRF", picture_kit::EncodeGrf(card, 3046));
-  ::Run run = Convert({"a.GRF", "a.png"});
+  RunResult run = Convert({"a.GRF", "a.png"});
   ASSERT_EQ(run.status, 0) << run.errors;
   const picture_kit::ColourImage png = picture_kit::ReadPng((folder_ / "a.png").string());
   ASSERT_EQ(png.width, 96);
@@ -307,7 +307,7 @@ TEST_F(ConverterTest, ACardBecomesAPngThatShowsWhatTheScreenShows) {
 TEST_F(ConverterTest, ShowsTheBackgroundWhereThePictureIsTransparent) {
   // Left half transparent, right half opaque white, at the card's size as the screen shows it.
   WriteRgbaPng("half.png", 96, 67, [](int x, int) { return x < 48 ? 0xFFFFFF00u : 0xFFFFFFFFu; });
-  ::Run run = Convert({"half.png", "c.GRF", "--background", "1"});
+  RunResult run = Convert({"half.png", "c.GRF", "--background", "1"});
   ASSERT_EQ(run.status, 0) << run.errors;
   const IndexedImage card = ReadGrf("c.GRF");
   for (int y = 0; y < card.height; ++y)
@@ -323,7 +323,7 @@ TEST_F(ConverterTest, PutsShadingIntoTheSixteenByMixingThemAndAFlatAreaInOne) {
     const auto v = static_cast<uint32_t>(y < 33 ? 128 : shade(x));
     return v << 24 | v << 16 | v << 8 | 0xFFu;
   });
-  ::Run run = Convert({"grey.png", "d.GRF"});
+  RunResult run = Convert({"grey.png", "d.GRF"});
   ASSERT_EQ(run.status, 0) << run.errors;
   const IndexedImage card = ReadGrf("d.GRF");
   const uint8_t flat = card.At(48, 10);
@@ -356,7 +356,7 @@ class ConverterErrorTest : public ConverterTest, public testing::WithParamInterf
 TEST_P(ConverterErrorTest, SaysWhatIsWrongAndWritesNothing) {
   const ConverterError& c = GetParam();
   c.prepare(folder_);
-  ::Run run = Convert(c.args);
+  RunResult run = Convert(c.args);
   EXPECT_EQ(run.status, 1) << c.what;
   EXPECT_NE(run.errors.find(c.message), std::string::npos) << c.what << ": " << run.errors;
   EXPECT_FALSE(fs::exists(folder_ / c.args[1])) << c.what;
@@ -421,10 +421,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ConverterError>& param) { return "Case" + std::to_string(param.index); });
 
 TEST_F(ConverterTest, WithoutTwoNamesShowsHowToUseIt) {
-  ::Run run = Convert({"only.png"});
+  RunResult run = Convert({"only.png"});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.errors.find("usage: abc-corner-picture"), std::string::npos);
-  ::Run help = Convert({"--help"});
+  RunResult help = Convert({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.output.find("usage: abc-corner-picture PICTURE.png CARD"), std::string::npos);
   EXPECT_NE(help.output.find("--raw"), std::string::npos);
@@ -452,7 +452,7 @@ TEST_F(ConverterTest, ACardNamedGoesIntoTheUsersPictureFolder) {
   for (const Case& c : cases) {
     fs::remove_all(home);
     fs::remove_all(dataHome);
-    ::Run run = RunCommand({PICTURE_CONVERTER_EXE, "granny.png", c.card}, folder_, c.env);
+    RunResult run = RunCommand({PICTURE_CONVERTER_EXE, "granny.png", c.card}, folder_, c.env);
     ASSERT_EQ(run.status, 0) << c.card << ": " << run.errors;
     EXPECT_NE(run.output.find(c.written.string()), std::string::npos) << "it says where: " << run.output;
     ASSERT_TRUE(fs::exists(c.written)) << c.written;
@@ -477,7 +477,7 @@ TEST_F(ConverterTest, ACardNamedGoesIntoTheUsersPictureFolder) {
   fs::create_directories(home / ".local/share/abc-corner/pictures");
   WriteBytes(home / ".local/share/abc-corner/pictures/g.GRF", {1, 2, 3});
   WriteBytes(home / ".local/share/abc-corner/pictures/h.GRF", {4, 5, 6});
-  ::Run again = RunCommand({PICTURE_CONVERTER_EXE, "granny.png", "g"}, folder_, {"HOME=" + home.string(), "XDG_DATA_HOME="});
+  RunResult again = RunCommand({PICTURE_CONVERTER_EXE, "granny.png", "g"}, folder_, {"HOME=" + home.string(), "XDG_DATA_HOME="});
   ASSERT_EQ(again.status, 0) << again.errors;
   EXPECT_EQ(ReadBytes(home / ".local/share/abc-corner/pictures/g.GRF").size(), 3046u);
   EXPECT_EQ(ReadBytes(home / ".local/share/abc-corner/pictures/h.GRF"), (std::vector<uint8_t>{4, 5, 6}));
@@ -503,7 +503,7 @@ TEST_F(ConverterTest, ANameThatIsNoCardsOrAFolderItCannotMakeIsRefused) {
   for (const Case& c : cases) {
     std::vector<std::string> argv = {PICTURE_CONVERTER_EXE};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    ::Run run = RunCommand(argv, folder_, c.env);
+    RunResult run = RunCommand(argv, folder_, c.env);
     EXPECT_EQ(run.status, 1) << c.message;
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     EXPECT_FALSE(fs::exists(folder_ / "home/.local/share/abc-corner/pictures/g.GRF")) << c.message;

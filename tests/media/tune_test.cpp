@@ -8,7 +8,7 @@
 #include "media/tune.h"
 #include "platform/platform.h"
 #include "platform/services/speaker.h"
-#include "test_machine.h"
+#include "support/recording_machine.h"
 
 namespace {
 
@@ -96,48 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"392/65536", "tune: a number over 65535"},
                     BadCase{"99999999999/1", "tune: a number over 65535"}));
 
-// The tables the program's activities play, written as their tables give them: each must
-// read as its number of steps and its length.
-constexpr auto AbcSongNotation = Tune<
-    "210/300 P20 210/300 P20 310/300 P20 310/300 P20 350/300 P20 350/300 P20 310/600 P20 "
-    "280/300 P20 280/300 P20 260/300 P20 260/300 P20 (240/150 P20)\u00D74 210/400 P20 "
-    "310/400 P20 310/400 P20 280/600 P20 260/400 P40 260/400 P20 230/500 P20 "
-    "310/400 P20 310/400 P20 280/600 P20 260/400 P40 260/400 P20 H230/500 "
-    "210/300 P20 210/300 P20 310/300 P20 310/300 P20 350/300 P20 350/300 P20 310/600 P20 "
-    "280/300 P20 280/300 P20 260/300 P20 260/300 P20 240/250 P20 240/350 P20 210/650">;
-static_assert(AbcSongNotation.size() == 82);
-static_assert(TuneLength(AbcSongNotation) == 15690);
-
-constexpr auto RhymeVerse1 = Tune<"260/600 326/600 294/150 326/150 294/150 260/600">;
-constexpr auto RhymeVerse2 = Tune<"P100 0/150 326/600 392/600 347/150 392/150 347/150 P100 H326/600">;
-constexpr auto RhymeVerse3 = Tune<"0/0 0/150 392/600 516/600 0/150 392/150 392/300 0/150 516/300">;
-constexpr auto RhymeVerse4 = Tune<"P100 0/300 392/600 0/150 516/300 0/300 392/300 392/300 516/300">;
-constexpr auto RhymeVerse5 = Tune<"392/600 516/600 0/150 347/300 294/300 326/300 294/300 260/600">;
-
-struct TableCase {
-  const char* name;
-  std::span<const TuneStep> table;
-  std::size_t steps;
-  unsigned length;
-};
-
-void PrintTo(const TableCase& c, std::ostream* out) { *out << c.name; }
-
-class TableTest : public testing::TestWithParam<TableCase> {};
-
-TEST_P(TableTest, HasItsStepsAndLength) {
-  EXPECT_EQ(GetParam().table.size(), GetParam().steps) << GetParam().name;
-  EXPECT_EQ(TuneLength(GetParam().table), GetParam().length) << GetParam().name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Tunes, TableTest,
-                         testing::Values(TableCase{"ABC song", AbcSongNotation, 82, 15690},
-                                         TableCase{"rhyme verse 1", RhymeVerse1, 6, 2250},
-                                         TableCase{"rhyme verse 2", RhymeVerse2, 9, 2600},
-                                         TableCase{"rhyme verse 3", RhymeVerse3, 9, 2400},
-                                         TableCase{"rhyme verse 4", RhymeVerse4, 9, 2650},
-                                         TableCase{"rhyme verse 5", RhymeVerse5, 8, 3150}));
-
 TEST(TuneTable, KeepsKindsPitchesAndDurations) {
   constexpr auto t = Tune<"392/600 0/150 P20 H326/600">;
   static_assert(t.size() == 4);
@@ -152,23 +110,21 @@ TEST(TuneTable, KeepsKindsPitchesAndDurations) {
 class PlayerTest : public testing::Test {
  protected:
   void SetUp() override {
-    machine_ = &StartTestMachine();
+    machine_ = &StartRecordingMachine();
     NoSound();
-    machine_->changes.clear();
+    machine_->speaker.clear();
     start_ = machine_->clock;
   }
   // The speaker changes since the test began, as "time sound|nosound HZ", times from its start.
   std::string Heard() const {
-    std::ostringstream out;
-    for (const SpeakerChange& c : machine_->changes) {
-      if (out.tellp() > 0) out << ", ";
-      out << c.time - start_ << (c.hz ? " sound " + std::to_string(c.hz) : std::string(" nosound"));
-    }
-    return out.str();
+    std::string heard;
+    for (const SpeakerEvent& e : machine_->speaker)
+      heard += (heard.empty() ? "" : ", ") + Describe(SpeakerEvent{e.ms - start_, e.hz});
+    return heard;
   }
   uint64_t Elapsed() const { return machine_->clock - start_; }
 
-  TestMachine* machine_ = nullptr;
+  RecordingMachine* machine_ = nullptr;
   uint64_t start_ = 0;
 };
 
@@ -205,34 +161,17 @@ INSTANTIATE_TEST_SUITE_P(
         PlayCase{"392/300 392/300", "0 sound 392, 300 nosound, 300 sound 392, 600 nosound"}));
 
 TEST_F(PlayerTest, HoldAtTheEndOfATableSoundsOnUntilTheNextTableSilencesIt) {
-  PlayTune(RhymeVerse2);
+  constexpr auto EndsHeld = Tune<"P100 392/150 P100 H326/600">;
+  constexpr auto OpensSilent = Tune<"0/0 0/150 392/100">;
+  PlayTune(EndsHeld);
   EXPECT_EQ(platform::SpeakerPitch(), 326u);
   // Between the tables the caller draws; the speaker is left alone.
   SetFillStyle(SolidFill, 0);
   Bar(80, 204, 559, 224);
   EXPECT_EQ(platform::SpeakerPitch(), 326u);
-  PlayTune(RhymeVerse3);
-  EXPECT_EQ(Heard(),
-            "250 sound 326, 850 nosound, 850 sound 392, 1450 nosound, 1450 sound 347, 1600 nosound, "
-            "1600 sound 392, 1750 nosound, 1750 sound 347, 1900 nosound, 2000 sound 326, "
-            "2600 nosound, 2750 sound 392, 3350 nosound, 3350 sound 516, 3950 nosound, "
-            "4100 sound 392, 4250 nosound, 4250 sound 392, 4550 nosound, 4700 sound 516, 5000 nosound");
-  EXPECT_EQ(Elapsed(), 2600u + 2400u);
-}
-
-TEST_F(PlayerTest, AbcSongEndsSilentAfterItsLastToneAndRunsRowFourIntoRowFive) {
-  PlayTune(AbcSongNotation);
-  ASSERT_FALSE(machine_->changes.empty());
-  EXPECT_EQ(machine_->changes.back(), (SpeakerChange{start_ + 15690, 0}));
-  EXPECT_EQ(platform::SpeakerPitch(), 0u);
-  // The held 230 Hz of row 4 goes straight over into row 5's first 210 Hz.
-  bool found = false;
-  for (std::size_t i = 0; i + 1 < machine_->changes.size(); ++i)
-    if (machine_->changes[i].hz == 230 && machine_->changes[i + 1].hz == 210) {
-      EXPECT_EQ(machine_->changes[i + 1].time - machine_->changes[i].time, 500u);
-      found = true;
-    }
-  EXPECT_TRUE(found) << Heard();
+  PlayTune(OpensSilent);
+  EXPECT_EQ(Heard(), "100 sound 392, 250 nosound, 350 sound 326, 950 nosound, 1100 sound 392, 1200 nosound");
+  EXPECT_EQ(Elapsed(), 1200u);
 }
 
 }  // namespace

@@ -38,13 +38,13 @@ class CupsPrinting : public testing::Test {
   }
 
   void Admin(const std::vector<std::string>& argv) {
-    ::Run done = scheduler.Tool(argv);
+    RunResult done = scheduler.Tool(argv);
     ASSERT_EQ(done.status, 0) << argv[0] << ": " << done.output << done.errors;
   }
   void AddQueue(const std::string& name) {
     Admin({Lpadmin, "-p", name, "-v", "file:///dev/null", "-m", "raw", "-E"});
   }
-  ::Run PrintForm(const std::string& keys, const std::vector<std::string>& args = {}) {
+  RunResult PrintForm(const std::string& keys, const std::vector<std::string>& args = {}) {
     return RunHeadless(keys, ScratchFolder("cups"), args, scheduler.Environment());
   }
   std::string Jobs(const std::string& queue) {

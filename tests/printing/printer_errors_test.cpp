@@ -28,7 +28,7 @@ std::string FileText(const fs::path& path) {
   return text.str();
 }
 
-bool Console(const Run& run, const std::string& text) {
+bool Console(const RunResult& run, const std::string& text) {
   for (const TraceEvent& e : run.Events("console "))
     if (e.what == "console \"" + text + "\"") return true;
   return false;

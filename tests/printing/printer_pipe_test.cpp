@@ -86,7 +86,7 @@ bool AwaitPrinting(const fs::path& trace) {
 }
 
 // The program printing "p y" onto fifo in the background; the trace goes to trace.
-std::future<Run> PrintInTheBackground(const fs::path& folder, const fs::path& fifo, const fs::path& trace) {
+std::future<RunResult> PrintInTheBackground(const fs::path& folder, const fs::path& fifo, const fs::path& trace) {
   return std::async(std::launch::async, [=] {
     return RunCommand({ABC_CORNER_EXE, "--headless", "--keys", "p y", "--trace", trace.string(), "--printer",
                        fifo.string()},
@@ -94,7 +94,7 @@ std::future<Run> PrintInTheBackground(const fs::path& folder, const fs::path& fi
   });
 }
 
-void ExpectReport(const Run& run, int status) {
+void ExpectReport(const RunResult& run, int status) {
   EXPECT_EQ(run.status, status) << run.output << run.errors;
   char number[4];
   std::snprintf(number, sizeof number, "%03d", status);

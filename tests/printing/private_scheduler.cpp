@@ -1,13 +1,10 @@
 #include "printing/private_scheduler.h"
 
 #include <grp.h>
-#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,7 +13,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -38,18 +34,6 @@ bool Answers(const fs::path& socketPath) {
   bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   close(fd);
   return connected;
-}
-
-// Waits for the child to end, at most ms milliseconds; true when it has ended and was reaped.
-bool AwaitExit(pid_t pid, int ms) {
-  int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (pidfd >= 0) {
-    pollfd ready{pidfd, POLLIN, 0};
-    poll(&ready, 1, ms);
-    close(pidfd);
-  }
-  int status = 0;
-  return waitpid(pid, &status, WNOHANG) == pid;
 }
 
 }  // namespace
@@ -104,48 +88,36 @@ bool PrivateScheduler::Start(std::string& error, const std::string& extraConfig)
             "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n" +
                 extraConfig + "\n");
 
-  pid_t pid = fork();
-  if (pid < 0) {
-    error = "fork failed";
+  const std::string conf = r + "/etc/cupsd.conf", filesConf = r + "/etc/cups-files.conf";
+  try {
+    cupsd_ = std::make_unique<RunningProgram>(std::vector<std::string>{Cupsd, "-f", "-c", conf, "-s", filesConf},
+                                              root_, EnvironmentWith({}));
+  } catch (const std::exception& e) {
+    error = e.what();
     return false;
   }
-  if (pid == 0) {
-    std::string log = r + "/log/cupsd_output";
-    if (std::freopen(log.c_str(), "w", stdout) == nullptr ||
-        std::freopen(log.c_str(), "a", stderr) == nullptr)
-      _exit(126);
-    std::string conf = r + "/etc/cupsd.conf", filesConf = r + "/etc/cups-files.conf";
-    execl(Cupsd, Cupsd, "-f", "-c", conf.c_str(), "-s", filesConf.c_str(), nullptr);
-    _exit(127);
-  }
-  pid_ = pid;
 
   // Bounded wait for the socket to take connections, watching that cupsd is still there.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!Answers(root_ / "cups.sock")) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
+    if (cupsd_->WaitForExit(std::chrono::milliseconds(10))) {
       error = "cupsd ended at start:\n" + ErrorLog();
+      cupsd_.reset();
       return false;
     }
     if (std::chrono::steady_clock::now() > deadline) {
       error = "cupsd did not answer within 10 seconds:\n" + ErrorLog();
       return false;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
 }
 
 PrivateScheduler::~PrivateScheduler() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    if (!AwaitExit(pid_, 10000)) {
-      kill(pid_, SIGKILL);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-    }
+  if (cupsd_) {
+    cupsd_->Signal(SIGTERM);
+    cupsd_->WaitForExit(std::chrono::seconds(10));
+    cupsd_.reset();  // killed if it has not stopped by then
   }
   std::error_code ec;
   if (!root_.empty() && std::getenv("ABC_KEEP_TEST_FILES") == nullptr) fs::remove_all(root_, ec);
@@ -157,7 +129,7 @@ std::vector<std::string> PrivateScheduler::Environment() const {
           "PRINTER", "ABC_CORNER_PRINTER"};
 }
 
-Run PrivateScheduler::Tool(const std::vector<std::string>& argv) const {
+RunResult PrivateScheduler::Tool(const std::vector<std::string>& argv) const {
   return RunCommand(argv, root_, Environment());
 }
 
@@ -171,7 +143,6 @@ std::string PrivateScheduler::ErrorLog() const {
   std::ifstream in(root_ / "log/error_log");
   std::ostringstream text;
   text << in.rdbuf();
-  std::ifstream out(root_ / "log/cupsd_output");
-  text << out.rdbuf();
+  if (cupsd_) text << cupsd_->Output() << cupsd_->Errors();
   return text.str();
 }

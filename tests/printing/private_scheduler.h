@@ -3,13 +3,13 @@
 // keeping every job's document in the spool. Started and stopped by the test itself.
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/harness.h"
+#include "support/process.h"
 
 class PrivateScheduler {
  public:
@@ -23,12 +23,12 @@ class PrivateScheduler {
   // The environment that points libcups and the CUPS tools at this scheduler only.
   std::vector<std::string> Environment() const;
   // Runs a CUPS tool (lpadmin, cupsdisable, ...) against this scheduler.
-  Run Tool(const std::vector<std::string>& argv) const;
+  RunResult Tool(const std::vector<std::string>& argv) const;
   // The spooled document of a job: d00001-001 is job 1's.
   std::filesystem::path SpoolFile(int job) const;
   std::string ErrorLog() const;
 
  private:
   std::filesystem::path root_;
-  pid_t pid_ = -1;
+  std::unique_ptr<RunningProgram> cupsd_;
 };

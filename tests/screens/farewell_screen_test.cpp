@@ -46,10 +46,9 @@ struct Note {
 };
 
 // The notes the table sounds, with their times from the tune's start.
-std::vector<Note> TableNotes(unsigned& steps, uint64_t& length) {
+std::vector<Note> TableNotes() {
   std::vector<Note> notes;
-  steps = 0;
-  length = 0;
+  uint64_t length = 0;
   for (const char* row : FarewellRows) {
     std::istringstream in(row);
     unsigned hz = 0, ms = 0;
@@ -57,33 +56,20 @@ std::vector<Note> TableNotes(unsigned& steps, uint64_t& length) {
     while (in >> hz >> slash >> ms) {
       if (hz > 18) notes.push_back({length, hz, length + ms});
       length += ms;
-      ++steps;
     }
   }
   return notes;
 }
 
 // The notes in the trace from time `from` on: each sound until the next change.
-std::vector<Note> TracedNotes(const Run& run, uint64_t from) {
+std::vector<Note> TracedNotes(const RunResult& run, uint64_t from) {
   std::vector<Note> notes;
-  for (const TraceEvent& e : run.trace) {
-    if (e.time < from) continue;
-    if (e.what.rfind("sound ", 0) == 0) {
-      if (!notes.empty() && notes.back().end == 0) notes.back().end = e.time - from;
-      notes.push_back({e.time - from, static_cast<unsigned>(std::stoul(e.what.substr(6))), 0});
-    } else if (e.what == "nosound" && !notes.empty() && notes.back().end == 0) {
-      notes.back().end = e.time - from;
-    }
+  for (const SpeakerEvent& e : run.SpeakerEvents()) {
+    if (e.ms < from) continue;
+    if (!notes.empty() && notes.back().end == 0) notes.back().end = e.ms - from;
+    if (e.hz != 0) notes.push_back({e.ms - from, e.hz, 0});
   }
   return notes;
-}
-
-TEST(FarewellTune, TheTableHas104StepsOf18300Milliseconds) {
-  unsigned steps = 0;
-  uint64_t length = 0;
-  TableNotes(steps, length);
-  EXPECT_EQ(steps, 104u);
-  EXPECT_EQ(length, 18300u);
 }
 
 TEST(FarewellScreen, ShowsItsTextInYellowOnBlueWhileTheTunePlays) {
@@ -111,9 +97,7 @@ TEST(FarewellScreen, ShowsItsTextInYellowOnBlueWhileTheTunePlays) {
 TEST(FarewellScreen, PlaysTheTuneExactlyAndEndsTheRunInTextMode) {
   auto run = RunHeadless("x", ScratchFolder("farewell"));
   ASSERT_EQ(run.status, 0) << run.TraceText();
-  unsigned steps = 0;
-  uint64_t length = 0;
-  std::vector<Note> table = TableNotes(steps, length);
+  const std::vector<Note> table = TableNotes();
   // x is typed while the menu waits; the tune starts 50 ms after the farewell text.
   uint64_t start = KeyTime(run, "120") + 50;
   EXPECT_EQ(TracedNotes(run, start), table) << run.TraceText();

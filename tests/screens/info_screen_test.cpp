@@ -26,7 +26,7 @@ const std::vector<PlacedText> InfoText = {
 };
 
 // The menu chime, as the trace shows it when the menu has been drawn again.
-bool ChimesAt(const Run& run, std::size_t from) {
+bool ChimesAt(const RunResult& run, std::size_t from) {
   const char* chime[] = {"sound 491", "nosound", "sound 516", "nosound", "sound 491", "nosound"};
   for (const char* what : chime) {
     while (from < run.trace.size() && run.trace[from].what.rfind("sound", 0) != 0 &&

@@ -33,7 +33,7 @@ std::string FileText(const fs::path& path) {
   return text.str();
 }
 
-std::vector<std::string> ConsoleLines(const Run& run) {
+std::vector<std::string> ConsoleLines(const RunResult& run) {
   std::vector<std::string> lines;
   for (const TraceEvent& e : run.Events("console ")) lines.push_back(e.what.substr(8));
   return lines;

@@ -13,14 +13,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Run Probe(const std::vector<std::string>& args, const fs::path& cwd) {
+RunResult Probe(const std::vector<std::string>& args, const fs::path& cwd) {
   std::vector<std::string> argv = {PLATFORM_PROBE};
   argv.insert(argv.end(), args.begin(), args.end());
   return RunCommand(argv, cwd);
 }
 
 // The report alone: "Runtime error NNN at SSSS:OOOO." and CR LF.
-void ExpectReport(const Run& run, int code) {
+void ExpectReport(const RunResult& run, int code) {
   EXPECT_EQ(run.status, code) << run.output << run.errors;
   char prefix[32];
   std::snprintf(prefix, sizeof prefix, "Runtime error %03d at ", code);

@@ -8,8 +8,6 @@
 
 namespace {
 
-using Event = RecordingMachine::SpeakerEvent;
-
 class Speaker : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,7 +36,7 @@ TEST_F(Speaker, ANewPitchWithoutABreakAndNothingForNoChange) {
   Delay(45);
   NoSound();
   NoSound();
-  EXPECT_EQ(machine->speaker, (std::vector<Event>{{0, 491}, {45, 516}, {90, 0}}));
+  EXPECT_EQ(machine->speaker, (std::vector<SpeakerEvent>{{0, 491}, {45, 516}, {90, 0}}));
 }
 
 TEST_F(Speaker, DelayAdvancesProgramTimeByExactlyItsArgument) {
@@ -57,7 +55,7 @@ TEST_F(Speaker, ProgramTimeCatchesUpWithAWallClockAhead) {
   Sound(300);
   machine->clock = start + 500;  // a slow picture load
   Sound(400);
-  EXPECT_EQ(machine->speaker, (std::vector<Event>{{start, 300}, {start + 500, 400}}));
+  EXPECT_EQ(machine->speaker, (std::vector<SpeakerEvent>{{start, 300}, {start + 500, 400}}));
 }
 
 TEST(RandomNumbers, StayInRangeAndVary) {

@@ -11,25 +11,14 @@ namespace {
 
 // Every pass chimes the same: 491 Hz for 45 ms, 516 Hz for 45 ms, then 491 Hz silenced at once.
 void ExpectChimes(const RunResult& run, std::size_t passes) {
-  auto speaker = run.Events("");
-  std::vector<TraceEvent> sound;
-  for (const TraceEvent& e : run.trace)
-    if (e.what.rfind("sound", 0) == 0 || e.what == "nosound") sound.push_back(e);
+  const std::vector<SpeakerEvent> sound = run.SpeakerEvents();
   ASSERT_EQ(sound.size(), 6 * passes) << run.TraceText();
   for (std::size_t p = 0; p < passes; ++p) {
-    const TraceEvent* c = &sound[6 * p];
-    const uint64_t t = c[0].time;
-    EXPECT_EQ(c[0].what, "sound 491");
-    EXPECT_EQ(c[1].what, "nosound");
-    EXPECT_EQ(c[1].time, t + 45);
-    EXPECT_EQ(c[2].what, "sound 516");
-    EXPECT_EQ(c[2].time, t + 45);
-    EXPECT_EQ(c[3].what, "nosound");
-    EXPECT_EQ(c[3].time, t + 90);
-    EXPECT_EQ(c[4].what, "sound 491");
-    EXPECT_EQ(c[5].what, "nosound");
-    EXPECT_EQ(c[4].time, t + 90);
-    EXPECT_EQ(c[5].time, t + 90);
+    const uint64_t t = sound[6 * p].ms;
+    const std::vector<SpeakerEvent> pass(sound.begin() + 6 * p, sound.begin() + 6 * p + 6);
+    EXPECT_EQ(pass, (std::vector<SpeakerEvent>{{t, 491}, {t + 45, 0}, {t + 45, 516}, {t + 90, 0}, {t + 90, 491},
+                                               {t + 90, 0}}))
+        << "pass " << p << "\n" << Describe(pass);
   }
 }
 

@@ -1,7 +1,7 @@
 #include "support/harness.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
+#include "support/process.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -13,13 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 fs::path ScratchRoot() {
   static fs::path root = [] {
@@ -49,16 +42,34 @@ fs::path ScratchFolder(const std::string& name) {
 
 fs::path PicturesFolder() { return ABC_PICTURES_DIR; }
 
-PngImage Run::Shot(const std::string& name) const { return ReadPng((shots / name).string()); }
+PngImage RunResult::Shot(const std::string& name) const { return ReadPng((shots / name).string()); }
 
-std::vector<TraceEvent> Run::Events(const std::string& prefix) const {
+std::vector<TraceEvent> RunResult::Events(const std::string& prefix) const {
   std::vector<TraceEvent> found;
   for (const TraceEvent& e : trace)
     if (e.what.rfind(prefix, 0) == 0) found.push_back(e);
   return found;
 }
 
-std::string Run::TraceText() const {
+std::vector<SpeakerEvent> RunResult::SpeakerEvents() const {
+  std::vector<SpeakerEvent> events;
+  SpeakerEvent event{};
+  for (const TraceEvent& e : trace)
+    if (SpeakerEventOf(e, event)) events.push_back(event);
+  return events;
+}
+
+bool SpeakerEventOf(const TraceEvent& line, SpeakerEvent& event) {
+  if (line.what == "nosound") {
+    event = {line.time, 0};
+    return true;
+  }
+  if (!line.what.starts_with("sound ")) return false;
+  event = {line.time, static_cast<unsigned>(std::stoul(line.what.substr(6)))};
+  return true;
+}
+
+std::string RunResult::TraceText() const {
   std::string text;
   for (const TraceEvent& e : trace) text += std::to_string(e.time) + " " + e.what + "\n";
   return text;
@@ -69,41 +80,18 @@ fs::path EmptyUserDataFolder() {
   return folder;
 }
 
-Run RunCommand(const std::vector<std::string>& argv, const fs::path& cwd, const std::vector<std::string>& env) {
-  const std::string userData = EmptyUserDataFolder().string();
-  fs::path io = ScratchFolder("io");
-  fs::path out = io / "stdout", err = io / "stderr";
-  pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int nul = open("/dev/null", O_RDONLY);
-    if (o < 0 || e < 0 || nul < 0 || chdir(cwd.c_str()) != 0) _exit(126);
-    dup2(nul, 0);
-    dup2(o, 1);
-    dup2(e, 2);
-    // The developer's own pictures never take part, unless a test names a folder.
-    setenv("XDG_DATA_HOME", userData.c_str(), 1);
-    for (const std::string& setting : env) {
-      if (setting.find('=') == std::string::npos)
-        unsetenv(setting.c_str());
-      else
-        putenv(const_cast<char*>(setting.c_str()));
-    }
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0) {
-  }
-  Run run;
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  run.output = ReadAll(out);
-  run.errors = ReadAll(err);
+RunResult RunCommand(const std::vector<std::string>& argv, const fs::path& cwd,
+                     const std::vector<std::string>& env) {
+  // The developer's own pictures never take part, unless a test names a folder.
+  std::vector<std::string> settings = {"XDG_DATA_HOME=" + EmptyUserDataFolder().string()};
+  settings.insert(settings.end(), env.begin(), env.end());
+  RunningProgram program(argv, cwd, EnvironmentWith(settings));
+  const std::optional<int> status = program.WaitForExit(CommandTimeout);
+  RunResult run;
+  run.status = status.value_or(-1);
+  run.output = program.Output();
+  run.errors = program.Errors();
+  if (!status) run.errors += "\n(still running after " + std::to_string(CommandTimeout.count()) + " s: killed)\n";
   return run;
 }
 
@@ -119,19 +107,19 @@ std::vector<TraceEvent> ReadTrace(const fs::path& path) {
   return trace;
 }
 
-Run RunHeadless(const std::string& keys, const fs::path& cwd, const std::vector<std::string>& extraArgs,
+RunResult RunHeadless(const std::string& keys, const fs::path& cwd, const std::vector<std::string>& extraArgs,
                 const std::vector<std::string>& env) {
   return RunHeadlessProgram(ABC_CORNER_EXE, keys, cwd, extraArgs, env);
 }
 
-Run RunHeadlessProgram(const fs::path& program, const std::string& keys, const fs::path& cwd,
+RunResult RunHeadlessProgram(const fs::path& program, const std::string& keys, const fs::path& cwd,
                        const std::vector<std::string>& extraArgs, const std::vector<std::string>& env) {
   fs::path shots = ScratchFolder("shots");
   fs::path tracePath = shots / "trace.txt";
   std::vector<std::string> argv = {program.string(), "--headless", "--keys", keys, "--shots", shots.string(),
                                    "--trace", tracePath.string()};
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
-  Run run = RunCommand(argv, cwd, env);
+  RunResult run = RunCommand(argv, cwd, env);
   run.shots = shots;
   run.trace = ReadTrace(tracePath);
   return run;

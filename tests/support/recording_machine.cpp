@@ -1,14 +1,29 @@
 #include "support/recording_machine.h"
 
+#include <sys/resource.h>
+
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/platform.h"
+#include "platform/surface/screen.h"
 
 void RecordingMachine::WaitForInput() {
   ++waits;
   if (typed.empty()) throw std::runtime_error("the program waits for a key the test did not type");
   platform::PostKeystroke(typed.front());
   typed.pop_front();
+}
+
+void RecordingMachine::Ending(int) {
+  std::fprintf(stderr, "%d pixels drawn\n", DrawnPixels());
+  // A test may have used up the files a process may open; what runs at exit (the sanitizers'
+  // checks among it) needs to open files again.
+  rlimit limit;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
 }
 
 RecordingMachine& StartRecordingMachine() {
@@ -22,6 +37,17 @@ RecordingMachine& StartRecordingMachine() {
   RegisterBGIfont(SansSerifFontBlock);
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
-  GraphResult();
+  if (GraphResult() != grOk) throw std::runtime_error("graphics do not start");
   return *machine;
+}
+
+int PagePixel(int x, int y) {
+  return platform::PagePixels(platform::ActivePage())[y * platform::ScreenWidth + x];
+}
+
+int DrawnPixels() {
+  const uint8_t* page = platform::PagePixels(platform::ActivePage());
+  int drawn = 0;
+  for (int i = 0; i < platform::ScreenWidth * platform::ScreenHeight; ++i) drawn += page[i] != 0;
+  return drawn;
 }

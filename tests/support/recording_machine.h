@@ -1,5 +1,7 @@
-// A machine for in-process tests: a virtual clock, keystrokes handed over by the test, and a
-// record of what the program did to the speaker, the display and the console.
+// The machine for in-process tests: a virtual clock that only Delay moves, keystrokes handed over
+// by the test, and a record of what the program did to the speaker, the display and the console.
+// When a run ends (a runtime error ends it), it writes "N pixels drawn" to standard error: the
+// pixels of the active page that are not 0, so that a death test can tell what was drawn.
 #pragma once
 
 #include <cstdint>
@@ -9,21 +11,17 @@
 
 #include "platform/machine.h"
 #include "platform/services/keyboard.h"
+#include "support/speaker_event.h"
 
 class RecordingMachine final : public platform::Machine {
  public:
-  struct SpeakerEvent {
-    uint64_t time;
-    unsigned hz;
-    bool operator==(const SpeakerEvent&) const = default;
-  };
-
   bool display = true;
   uint64_t clock = 0;
-  std::vector<SpeakerEvent> speaker;
-  std::vector<std::string> console;  // "" for a line end
+  std::vector<SpeakerEvent> speaker;  // timed by the machine's clock
+  std::vector<std::string> console;   // "" for a line end
   std::vector<platform::DisplayMode> modes;
-  // Keystrokes typed, one at a time, whenever the program blocks for a key.
+  // Keystrokes typed, one at a time, whenever the program blocks for a key; a block with none
+  // left fails the test.
   std::deque<platform::Keystroke> typed;
   int waits = 0;
 
@@ -40,9 +38,15 @@ class RecordingMachine final : public platform::Machine {
   void ConsoleWrote(std::string_view text, bool lineEnd) override {
     console.push_back(lineEnd ? std::string() : std::string(text));
   }
-  void Ending(int) override {}
+  void Ending(int status) override;
 };
 
 // Installs a fresh RecordingMachine as the machine and starts graphics in mode 1 with the
-// built-in driver and fonts registered.
+// built-in driver and fonts registered: both pages cleared, page 0 active and shown, the
+// drawing state as a fresh start leaves it.
 RecordingMachine& StartRecordingMachine();
+
+// The colour of a pixel of the active page.
+int PagePixel(int x, int y);
+// How many pixels of the active page are not 0.
+int DrawnPixels();

@@ -66,6 +66,47 @@ TEST_F(Drawing, EmptyFillPaintsPixelValueZero) {
   ExpectPixels({{5, 5, 0}, {10, 10, 0}, {4, 4, 9}, {11, 11, 9}});
 }
 
+// Patterns as drawn: each repeats every eight pixels across and down, lined up with the
+// screen, not with the bar; clear bits paint 0.
+TEST_F(Drawing, PatternedBarsLineUpWithTheScreen) {
+  struct Case {
+    int pattern;
+    const char* name;
+    bool (*set)(int x, int y);
+  };
+  const Case cases[] = {
+      {2, "lines", [](int, int y) { return (y & 3) < 2; }},
+      {3, "light slashes", [](int x, int y) { return ((x + y) & 7) == 7; }},
+      {7, "hatch", [](int x, int y) { return (y & 3) == 0 || (x & 3) == 0; }},
+      {9, "interleave", [](int x, int y) { return ((x >> 1) + (y & 1)) % 2 == 0; }},
+  };
+  for (const Case& c : cases) {
+    SetFillStyle(SolidFill, 5);
+    Bar(0, 0, 639, 349);
+    SetFillStyle(c.pattern, 12);
+    Bar(13, 22, 50, 40);
+    for (int y = 20; y <= 42; ++y)
+      for (int x = 10; x <= 53; ++x) {
+        const bool inside = x >= 13 && x <= 50 && y >= 22 && y <= 40;
+        const int expected = !inside ? 5 : c.set(x, y) ? 12 : 0;
+        ASSERT_EQ(GetPixel(x, y), expected) << c.name << " at (" << x << ", " << y << ")";
+      }
+  }
+}
+
+TEST_F(Drawing, WholeRowBarsStopAtTheirLastRow) {
+  SetFillStyle(SolidFill, 3);
+  Bar(0, 100, 639, 101);
+  Bar(-5, 348, 700, 400);
+  EXPECT_EQ(CountOf(3), 640 * 4);
+  ExpectPixels({{0, 99, 0}, {639, 99, 0}, {0, 100, 3}, {639, 101, 3}, {0, 102, 0}, {0, 347, 0},
+                {0, 348, 3}, {639, 349, 3}});
+  SetFillStyle(0, 3);
+  Bar(0, 101, 639, 348);
+  EXPECT_EQ(CountOf(3), 640 * 2);
+  ExpectPixels({{0, 100, 3}, {639, 100, 3}, {0, 101, 0}, {639, 348, 0}, {0, 349, 3}});
+}
+
 TEST_F(Drawing, RectangleOnePixelWide) {
   SetColor(15);
   Rectangle(130, 35, 480, 300);

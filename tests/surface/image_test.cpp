@@ -75,6 +75,7 @@ TEST_F(Images, ClippingRules) {
       {-1, 10, false, 0},  {10, -1, false, 0}, {577, 10, false, 0},  // x + 63 > 639
       {576, 10, true, 104}, {0, 300, true, 349},                     // rows below 349 cut off
       {0, 349, true, 349},
+      {0, 350, false, 0},  {0, 32767, false, 0},  // wholly below the screen
   };
   for (const Case& c : cases) {
     ClearDevice();
@@ -114,6 +115,38 @@ TEST_F(Images, AHeaderClaimingMoreThanTheBlockDrawsOnlyTheRowsPresent) {
   ClearDevice();
   PutImage(0, 0, block, CopyPut);  // not even a header
   EXPECT_EQ(GetPixel(0, 0), 0);
+}
+
+TEST_F(Images, EachWayOfCombiningMeetsWhatLayBeneath) {
+  struct Way {
+    int op;
+    const char* name;
+    int (*result)(int below, int drawn);
+  };
+  const Way ways[] = {
+      {CopyPut, "copy", [](int, int drawn) { return drawn; }},
+      {XORPut, "xor", [](int below, int drawn) { return below ^ drawn; }},
+      {OrPut, "or", [](int below, int drawn) { return below | drawn; }},
+      {AndPut, "and", [](int below, int drawn) { return below & drawn; }},
+      {NotPut, "not", [](int, int drawn) { return 15 - drawn; }},
+  };
+  auto below = [](int x, int y) { return (x * 7 + y * 3) % 16; };
+  auto drawn = [](int x, int y) { return (x * 5 + y * 11 + 3) % 16; };
+  const int left = 101, top = 40;
+  for (int width : {3, 8, 13, 21}) {
+    auto block = MakeBlock(width, 4, drawn);
+    for (const Way& way : ways) {
+      for (int y = top - 1; y <= top + 4; ++y)
+        for (int x = left - 2; x <= left + width + 9; ++x) PutPixel(x, y, below(x, y));
+      PutImage(left, top, block, way.op);
+      for (int y = top - 1; y <= top + 4; ++y)
+        for (int x = left - 2; x <= left + width + 9; ++x) {
+          const bool inside = x >= left && x < left + width && y >= top && y < top + 4;
+          const int expected = inside ? way.result(below(x, y), drawn(x - left, y - top)) : below(x, y);
+          ASSERT_EQ(GetPixel(x, y), expected) << way.name << ", " << width << " wide, at " << x << "," << y;
+        }
+    }
+  }
 }
 
 }  // namespace

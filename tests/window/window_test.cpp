@@ -25,7 +25,7 @@ struct Reference {
 
 const Reference& Shots() {
   static const Reference reference = [] {
-    Run run = RunHeadless("+100 <Shot> i", ScratchFolder("reference"));
+    RunResult run = RunHeadless("+100 <Shot> i", ScratchFolder("reference"));
     if (run.status != 0) throw std::runtime_error("the headless reference run failed: " + run.errors);
     return Reference{run.Shot("0001.png"), run.Shot("0002.png"), run.Shot("0003.png")};
   }();

@@ -33,16 +33,9 @@ int WindowsMayVanish(Display*, XErrorEvent* error) {
   return 0;
 }
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Runs a command to its end with DISPLAY set; true when it exited with 0.
 bool RunOnDisplay(const std::string& display, const std::vector<std::string>& argv) {
-  Run run = RunCommand(argv, std::filesystem::current_path(), {"DISPLAY=" + display});
+  RunResult run = RunCommand(argv, std::filesystem::current_path(), {"DISPLAY=" + display});
   return run.status == 0;
 }
 
@@ -51,20 +44,12 @@ bool RunOnDisplay(const std::string& display, const std::vector<std::string>& ar
 VirtualDesktop::VirtualDesktop(int width, int height) {
   int ready[2];
   if (pipe(ready) != 0) throw std::runtime_error("pipe failed");
-  server_ = fork();
-  if (server_ < 0) throw std::runtime_error("fork failed");
-  if (server_ == 0) {
-    close(ready[0]);
-    int nul = open("/dev/null", O_RDWR);
-    dup2(nul, 0);
-    dup2(nul, 1);
-    dup2(nul, 2);
-    std::string fd = std::to_string(ready[1]);
-    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-br",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  fcntl(ready[0], F_SETFD, FD_CLOEXEC);  // only the write end goes to Xvfb
+  const std::string fd = std::to_string(ready[1]);
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  server_ = std::make_unique<RunningProgram>(
+      std::vector<std::string>{"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp", "-br"},
+      std::filesystem::current_path(), EnvironmentWith({}));
   close(ready[1]);
   // Xvfb writes its display number once it is ready for clients.
   std::string number;
@@ -77,9 +62,7 @@ VirtualDesktop::VirtualDesktop(int width, int height) {
   }
   close(ready[0]);
   if (number.find('\n') == std::string::npos) {
-    kill(server_, SIGKILL);
-    waitpid(server_, nullptr, 0);
-    throw std::runtime_error("Xvfb did not start");
+    throw std::runtime_error("Xvfb did not start: " + server_->Errors());
   }
   name_ = ":" + number.substr(0, number.find('\n'));
   display_ = XOpenDisplay(name_.c_str());
@@ -90,9 +73,9 @@ VirtualDesktop::VirtualDesktop(int width, int height) {
 VirtualDesktop::~VirtualDesktop() {
   windowManager_.reset();
   if (display_ != nullptr) XCloseDisplay(X(display_));
-  if (server_ > 0) {
-    kill(server_, SIGTERM);
-    waitpid(server_, nullptr, 0);
+  if (server_) {
+    server_->Signal(SIGTERM);
+    server_->WaitForExit(std::chrono::seconds(10));  // past that, killed as it goes
   }
 }
 
@@ -226,79 +209,3 @@ void VirtualDesktop::Resize(unsigned long window, int width, int height) {
     throw std::runtime_error("xdotool windowsize failed");
 }
 
-RunningProgram::RunningProgram(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
-                               const std::vector<std::string>& env) {
-  std::filesystem::path io = ScratchFolder("program");
-  out_ = io / "stdout";
-  err_ = io / "stderr";
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
-    int o = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int e = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int nul = open("/dev/null", O_RDONLY);
-    if (o < 0 || e < 0 || nul < 0 || chdir(cwd.c_str()) != 0) _exit(126);
-    dup2(nul, 0);
-    dup2(o, 1);
-    dup2(e, 2);
-    std::vector<char*> args, envp;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    for (const std::string& s : env) envp.push_back(const_cast<char*>(s.c_str()));
-    envp.push_back(nullptr);
-    execve(args[0], args.data(), envp.data());
-    _exit(127);
-  }
-}
-
-RunningProgram::~RunningProgram() {
-  if (!exited_ && pid_ > 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-}
-
-std::optional<int> RunningProgram::WaitForExit(std::chrono::milliseconds timeout) {
-  std::optional<int> status;
-  WaitUntil(
-      [&] {
-        int w = 0;
-        if (waitpid(pid_, &w, WNOHANG) != pid_) return false;
-        exited_ = true;
-        status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-        return true;
-      },
-      timeout);
-  return status;
-}
-
-void RunningProgram::Signal(int signal) { kill(pid_, signal); }
-std::string RunningProgram::Output() const { return ReadAll(out_); }
-std::string RunningProgram::Errors() const { return ReadAll(err_); }
-
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
-  std::vector<std::string> env;
-  auto nameOf = [](const std::string& s) { return s.substr(0, s.find('=')); };
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string setting = *e;
-    bool changed = false;
-    for (const std::string& c : changes) changed = changed || nameOf(c) == nameOf(setting);
-    if (!changed) env.push_back(setting);
-  }
-  // A later change of the same setting wins.
-  for (std::size_t i = 0; i < changes.size(); ++i) {
-    bool later = false;
-    for (std::size_t j = i + 1; j < changes.size(); ++j) later = later || nameOf(changes[j]) == nameOf(changes[i]);
-    if (!later && changes[i].find('=') != std::string::npos) env.push_back(changes[i]);
-  }
-  return env;
-}
-
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-}

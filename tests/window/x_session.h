@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "support/png_image.h"
-
-class RunningProgram;
+#include "support/process.h"
 
 struct WindowPlace {
   int x = 0, y = 0, width = 0, height = 0;
@@ -55,34 +54,9 @@ class VirtualDesktop {
   void Resize(unsigned long window, int width, int height);
 
  private:
-  pid_t server_ = -1;
+  std::unique_ptr<RunningProgram> server_;
   std::unique_ptr<RunningProgram> windowManager_;
   std::string name_;
   void* display_ = nullptr;  // the test's own X connection
 };
 
-// A program running in the background, its output going to files.
-class RunningProgram {
- public:
-  RunningProgram(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
-                 const std::vector<std::string>& env);
-  ~RunningProgram();  // kills it if it still runs
-
-  // The exit status once it has exited within the timeout (-1: ended by a signal).
-  std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
-  void Signal(int signal);
-  pid_t Pid() const { return pid_; }
-  std::string Output() const;
-  std::string Errors() const;
-
- private:
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  std::filesystem::path out_, err_;
-};
-
-// The environment of this process with some settings changed ("NAME=value") or removed ("NAME").
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes);
-
-// Waits until the condition holds, checking now and then; false when the timeout passed first.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);

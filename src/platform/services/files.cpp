@@ -102,12 +102,17 @@ int OpenRegularFile(const std::string& path) {
 }  // namespace platform
 
 void OpenForReading(ByteFile& file, const std::string& name, platform::SourcePlace where) {
-  std::string path = platform::FindPictureFile(name);
-  int fd = platform::OpenRegularFile(path);
+  // A name that opens as it is given is the one the picture folders would find first (the
+  // working directory, matched exactly): only a name not there is looked for further.
+  int fd = platform::OpenRegularFile(name);
   if (fd < 0 && errno == ENOENT) {
-    std::string other = platform::CaseInsensitiveMatch(path);
-    if (!other.empty()) fd = platform::OpenRegularFile(other);
-    if (fd < 0 && other.empty()) errno = ENOENT;
+    std::string path = platform::FindPictureFile(name);
+    fd = platform::OpenRegularFile(path);
+    if (fd < 0 && errno == ENOENT) {
+      std::string other = platform::CaseInsensitiveMatch(path);
+      if (!other.empty()) fd = platform::OpenRegularFile(other);
+      if (fd < 0 && other.empty()) errno = ENOENT;
+    }
   }
   if (fd < 0) platform::RunError(platform::RuntimeErrorForOpen(name, errno), where);
   file.fd = fd;

@@ -34,16 +34,38 @@ void FillSpan(int x1, int x2, int y) {
   if (y < 0 || y >= ScreenHeight) return;
   x1 = std::max(x1, 0);
   x2 = std::min(x2, ScreenWidth - 1);
+  if (x1 > x2) return;
   const DrawingState& st = TheSurface().state;
   const uint8_t row = FillPatterns[st.fillPattern][y & 7];
-  uint8_t* line = &TheSurface().pages[st.activePage][y * ScreenWidth];
-  if (x1 > x2) return;
+  uint8_t* line = ActiveRow(y);
   if (row == 0xFF || row == 0) {  // solid and empty rows are one value across
     std::memset(line + x1, row ? st.fillColor : 0, static_cast<std::size_t>(x2 - x1 + 1));
     return;
   }
-  for (int x = x1; x <= x2; ++x)
-    line[x] = (row & (0x80 >> (x & 7))) ? static_cast<uint8_t>(st.fillColor) : 0;
+  uint8_t values[8];  // the pattern row's pixel for each x & 7
+  for (int i = 0; i < 8; ++i) values[i] = (row & (0x80 >> i)) ? static_cast<uint8_t>(st.fillColor) : 0;
+  for (int x = x1; x <= x2; ++x) line[x] = values[x & 7];
+}
+
+// Fills the rectangle x1..x2 by y1..y2 (x1 <= x2, y1 <= y2) with the fill style, clipped to
+// the screen.
+void FillRectangle(int x1, int y1, int x2, int y2) {
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, ScreenWidth - 1);
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, ScreenHeight - 1);
+  if (x1 > x2 || y1 > y2) return;
+  const DrawingState& st = TheSurface().state;
+  const uint8_t* pattern = FillPatterns[st.fillPattern];
+  const bool oneValue = std::all_of(pattern, pattern + 8, [&](uint8_t r) { return r == pattern[0]; }) &&
+                        (pattern[0] == 0xFF || pattern[0] == 0);
+  if (oneValue && x1 == 0 && x2 == ScreenWidth - 1) {
+    // Whole rows of one value lie end to end in the page.
+    std::memset(ActiveRow(y1), pattern[0] ? st.fillColor : 0,
+                static_cast<std::size_t>(ScreenWidth) * static_cast<std::size_t>(y2 - y1 + 1));
+    return;
+  }
+  for (int y = y1; y <= y2; ++y) FillSpan(x1, x2, y);
 }
 
 // The points of an ellipse outline by the midpoint method, handed to plot(x, y) as offsets
@@ -103,6 +125,12 @@ void EllipseOutline(int cx, int cy, int rx, int ry) {
 
 void ThinLine(int x1, int y1, int x2, int y2) {
   const DrawingState& st = TheSurface().state;
+  if (y1 == y2 && st.linePattern == 0xFFFF) {  // a solid row: every pixel across, one value
+    if (y1 < 0 || y1 >= ScreenHeight) return;
+    const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), ScreenWidth - 1);
+    if (left <= right) std::memset(ActiveRow(y1) + left, st.color, static_cast<std::size_t>(right - left + 1));
+    return;
+  }
   int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
   int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
@@ -174,7 +202,7 @@ void Bar(int x1, int y1, int x2, int y2) {
   if (!TheSurface().graphicsOn) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  for (int y = std::max(y1, 0); y <= std::min(y2, GetMaxY()); ++y) platform::FillSpan(x1, x2, y);
+  platform::FillRectangle(x1, y1, x2, y2);
   platform::ScreenTouched();
 }
 

@@ -12,10 +12,7 @@
 
 namespace platform {
 
-Surface& TheSurface() {
-  static Surface surface;
-  return surface;
-}
+constinit Surface SurfaceOfTheProgram;
 
 void SwitchDisplay(DisplayMode mode) {
   Surface& s = TheSurface();
@@ -170,17 +167,17 @@ std::string GraphErrorMsg(int code) {
     case grOk: return "No error";
     case grNoInitGraph: return "(BGI) graphics not installed";
     case grNotDetected: return "Graphics hardware not detected";
-    case grFileNotFound: return "Device driver file not found (" + s.driverFileName + ")";
-    case grInvalidDriver: return "Invalid device driver file (" + s.driverFileName + ")";
+    case grFileNotFound: return "Device driver file not found (" + std::string(s.driverFileName) + ")";
+    case grInvalidDriver: return "Invalid device driver file (" + std::string(s.driverFileName) + ")";
     case grNoLoadMem: return "Not enough memory to load driver";
     case grNoScanMem: return "Out of memory in scan fill";
     case grNoFloodMem: return "Out of memory in flood fill";
-    case grFontNotFound: return "Font file not found (" + s.fontFileName + ")";
+    case grFontNotFound: return "Font file not found (" + std::string(s.fontFileName) + ")";
     case grNoFontMem: return "Not enough memory to load font";
     case grInvalidMode: return "Invalid graphics mode for selected driver";
     case grError: return "Graphics error";
     case grIOerror: return "Graphics I/O error";
-    case grInvalidFont: return "Invalid font file (" + s.fontFileName + ")";
+    case grInvalidFont: return "Invalid font file (" + std::string(s.fontFileName) + ")";
     case grInvalidFontNum: return "Invalid font number";
     case grInvalidVersion: return "Invalid version";
     default: return "Graphics error (" + std::to_string(code) + ")";
@@ -254,9 +251,10 @@ void SetTextStyle(int font, int direction, int size) {
   }
   // Not built in: sought as a font file in the working directory. Reading a font file is not
   // supported, so a file found there is reported as one that cannot be used.
-  static constexpr const char* Stems[11] = {"",     "TRIP", "LITT", "SANS", "GOTH", "SCRI",
-                                            "SIMP", "TSCR", "LCOM", "EURO", "BOLD"};
-  s.fontFileName = std::string(Stems[font]) + ".CHR";
+  static constexpr const char* FontFiles[11] = {"",         "TRIP.CHR", "LITT.CHR", "SANS.CHR",
+                                                "GOTH.CHR", "SCRI.CHR", "SIMP.CHR", "TSCR.CHR",
+                                                "LCOM.CHR", "EURO.CHR", "BOLD.CHR"};
+  s.fontFileName = FontFiles[font];
   std::error_code ec;
   bool present = std::filesystem::exists(s.fontFileName, ec);
   platform::SetResult(present ? grInvalidFont : grFontNotFound);

@@ -41,6 +41,10 @@ constexpr int SolidFill = 1;
 constexpr int NormWidth = 1;
 constexpr int ThickWidth = 3;
 constexpr int CopyPut = 0;
+constexpr int XORPut = 1;
+constexpr int OrPut = 2;
+constexpr int AndPut = 3;
+constexpr int NotPut = 4;
 
 struct PointType {
   int x;

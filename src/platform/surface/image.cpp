@@ -21,10 +21,50 @@ struct SpreadTable {
 constexpr SpreadTable Spread;
 static_assert(std::endian::native == std::endian::little, "pixels are taken from a word's bytes in order");
 
-// The colour values of eight pixels from their bytes in planes 3, 2, 1 and 0.
-void CombinePlanes(uint8_t p3, uint8_t p2, uint8_t p1, uint8_t p0, uint8_t out[8]) {
-  uint64_t v = Spread.spread[p3] << 3 | Spread.spread[p2] << 2 | Spread.spread[p1] << 1 | Spread.spread[p0];
-  std::memcpy(out, &v, 8);  // byte i of v is pixel i
+// The colour values of eight pixels from their bytes in planes 3, 2, 1 and 0, byte i of the
+// word pixel i.
+inline uint64_t CombinePlanes(uint8_t p3, uint8_t p2, uint8_t p1, uint8_t p0) {
+  return Spread.spread[p3] << 3 | Spread.spread[p2] << 2 | Spread.spread[p1] << 1 | Spread.spread[p0];
+}
+
+// The word of pixel values op(page, block) for eight pixels.
+template <int Op>
+inline uint64_t Combined(uint64_t page, uint64_t block) {
+  if constexpr (Op == XORPut) return page ^ block;
+  if constexpr (Op == OrPut) return page | block;
+  if constexpr (Op == AndPut) return page & block;
+  if constexpr (Op == NotPut) return ~block & 0x0F0F0F0F0F0F0F0Full;
+  return block;
+}
+
+// Draws the rows of a block, eight pixels at a time, in one way of combining it with the page.
+template <int Op>
+void PutRows(uint8_t* page, int width, int rows, const uint8_t* block, std::size_t planeBytes) {
+  const std::size_t rowBytes = planeBytes * 4;
+  const int wholeGroups = width / 8;
+  const int rest = width % 8;
+  for (int r = 0; r < rows; ++r, block += rowBytes, page += ScreenWidth) {
+    const uint8_t* p3 = block;
+    const uint8_t* p2 = block + planeBytes;
+    const uint8_t* p1 = block + 2 * planeBytes;
+    const uint8_t* p0 = block + 3 * planeBytes;
+    uint8_t* out = page;
+    for (int g = 0; g < wholeGroups; ++g, out += 8) {
+      uint64_t current = 0;
+      if constexpr (Op != CopyPut && Op != NotPut) std::memcpy(&current, out, 8);
+      const uint64_t v = Combined<Op>(current, CombinePlanes(p3[g], p2[g], p1[g], p0[g]));
+      std::memcpy(out, &v, 8);
+    }
+    if (rest != 0) {
+      uint8_t current[8] = {};
+      std::memcpy(current, out, static_cast<std::size_t>(rest));
+      uint64_t now = 0;
+      std::memcpy(&now, current, 8);
+      const int g = wholeGroups;
+      const uint64_t v = Combined<Op>(now, CombinePlanes(p3[g], p2[g], p1[g], p0[g]));
+      std::memcpy(out, &v, static_cast<std::size_t>(rest));
+    }
+  }
 }
 
 }  // namespace
@@ -50,25 +90,15 @@ void PutImage(int x, int y, std::span<const uint8_t> block, int op) {
   int rows = height;
   if (static_cast<std::size_t>(rows) > rowsPresent) rows = static_cast<int>(rowsPresent);
   if (y + rows - 1 > GetMaxY()) rows = GetMaxY() - y + 1;
-  uint8_t* page = s.pages[s.state.activePage].data();
-  for (int r = 0; r < rows; ++r) {
-    const uint8_t* row = &block[4 + r * rowBytes];
-    uint8_t* out = &page[(y + r) * platform::ScreenWidth + x];
-    for (int c0 = 0; c0 < width; c0 += 8) {
-      // Eight pixels at once: the four plane bytes (worth 8, 4, 2 and 1) spread out bit by bit.
-      const std::size_t byte = static_cast<std::size_t>(c0 / 8);
-      uint8_t values[8];
-      platform::CombinePlanes(row[byte], row[planeBytes + byte], row[2 * planeBytes + byte],
-                              row[3 * planeBytes + byte], values);
-      const int count = width - c0 < 8 ? width - c0 : 8;
-      uint8_t* dest = out + c0;
-      switch (op) {
-        case 1: for (int i = 0; i < count; ++i) dest[i] ^= values[i]; break;
-        case 2: for (int i = 0; i < count; ++i) dest[i] |= values[i]; break;
-        case 3: for (int i = 0; i < count; ++i) dest[i] &= values[i]; break;
-        case 4: for (int i = 0; i < count; ++i) dest[i] = static_cast<uint8_t>(~values[i] & 15); break;
-        default: std::memcpy(dest, values, static_cast<std::size_t>(count)); break;
-      }
+  if (rows > 0) {  // a block placed below the screen draws nothing
+    uint8_t* page = platform::ActiveRow(y) + x;
+    const uint8_t* rowsStart = block.data() + 4;
+    switch (op) {
+      case XORPut: platform::PutRows<XORPut>(page, width, rows, rowsStart, planeBytes); break;
+      case OrPut: platform::PutRows<OrPut>(page, width, rows, rowsStart, planeBytes); break;
+      case AndPut: platform::PutRows<AndPut>(page, width, rows, rowsStart, planeBytes); break;
+      case NotPut: platform::PutRows<NotPut>(page, width, rows, rowsStart, planeBytes); break;
+      default: platform::PutRows<CopyPut>(page, width, rows, rowsStart, planeBytes); break;
     }
   }
   platform::ScreenTouched();

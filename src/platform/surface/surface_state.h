@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "platform/surface/screen.h"
 
@@ -33,13 +32,16 @@ struct Surface {
   bool graphicsOn = false;  // started by InitGraph, ended by CloseGraph
   DisplayMode display = DisplayMode::Text;
   int result = 0;
-  std::string driverFileName;  // of the last graphics start
-  std::string fontFileName;    // of the last font looked for as a file
+  const char* driverFileName = "";  // of the last graphics start
+  const char* fontFileName = "";    // of the last font looked for as a file
   DrawingState state;
   std::array<std::array<uint8_t, ScreenWidth * ScreenHeight>, 2> pages{};
 };
 
-Surface& TheSurface();
+// The one surface, set up before any code runs (it holds nothing that needs constructing at run
+// time), so reaching it costs no call and no check.
+extern constinit Surface SurfaceOfTheProgram;
+inline Surface& TheSurface() { return SurfaceOfTheProgram; }
 
 // Sets the display mode, telling the machine when it changes.
 void SwitchDisplay(DisplayMode mode);
@@ -52,6 +54,9 @@ inline void Plot(int x, int y, int color) {
   Surface& s = TheSurface();
   s.pages[s.state.activePage][y * ScreenWidth + x] = static_cast<uint8_t>(color & 15);
 }
+
+// The first pixel of row y of the active page.
+inline uint8_t* ActiveRow(int y) { return &TheSurface().pages[TheSurface().state.activePage][y * ScreenWidth]; }
 
 // Draws a line in the drawing colour and line style, one pixel wide.
 void ThinLine(int x1, int y1, int x2, int y2);

@@ -24,13 +24,25 @@ void BitmapText(int x, int y, std::string_view text) {
   int pen = 0;
   for (unsigned char ch : text) {
     const uint8_t* glyph = fonts::Bitmap8x8[ch];
-    for (int row = 0; row < 8; ++row)
+    const int left = x + pen;
+    const bool wholeCellInView = st.direction == 0 && size == 1 && left >= 0 && y >= 0 &&
+                                 left + 7 < ScreenWidth && y + 7 < ScreenHeight;
+    for (int row = 0; row < 8; ++row) {
+      const uint8_t bits = glyph[row];
+      if (bits == 0) continue;
+      if (wholeCellInView) {  // the common case: straight into the row, nothing to clip
+        uint8_t* line = ActiveRow(y + row) + left;
+        for (int col = 0; col < 8; ++col)
+          if (bits & (0x80 >> col)) line[col] = static_cast<uint8_t>(st.color);
+        continue;
+      }
       for (int col = 0; col < 8; ++col) {
-        if (!(glyph[row] & (0x80 >> col))) continue;
+        if (!(bits & (0x80 >> col))) continue;
         for (int dv = 0; dv < size; ++dv)
           for (int du = 0; du < size; ++du)
             PlotInCell(x, y, pen + col * size + du, row * size + dv, st.color);
       }
+    }
     pen += 8 * size;
   }
 }
