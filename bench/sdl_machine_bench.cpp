@@ -1,7 +1,7 @@
 // The real machine, measured on a desktop of its own (Xvfb), each against its limit in the
 // same run:
 //   presenting a frame              against a plain copy of the page
-//   processor time idle at the menu against 1% of the time waited
+//   processor time idle at the menu against half a percent of the time waited
 //   worst timing error of tune notes in the recorded audio  against one sample
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -96,8 +96,10 @@ constexpr auto IdleWait = 10s;
 void IdleAtTheMenu(benchmark::State& state) {
   // The program itself, waiting at its menu for a key.
   const auto folder = ScratchFolder("idle");
+  std::filesystem::create_directories(folder / "run");
   RunningProgram program({ABC_CORNER_EXE, "--window"}, folder,
-                         EnvironmentWith({"DISPLAY=" + Desktop().Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}));
+                         EnvironmentWith({"DISPLAY=" + Desktop().Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                                          "XDG_RUNTIME_DIR=" + (folder / "run").string()}));
   WaitUntil([&] { return Desktop().FindWindow("abc-corner").has_value(); }, 60s);
   std::this_thread::sleep_for(3s);  // the splash and the first chime are over
   // Its time is the processor time the program used while it waited.
@@ -115,11 +117,11 @@ void IdleAtTheMenu(benchmark::State& state) {
 }
 BENCHMARK(IdleAtTheMenu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The limit: 1% of the time waited.
-void OnePercentOfTheWait(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(0.01 * std::chrono::duration<double>(IdleWait).count());
+// The limit: half a percent of the time waited (of one core).
+void HalfAPercentOfTheWait(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(0.005 * std::chrono::duration<double>(IdleWait).count());
 }
-BENCHMARK(OnePercentOfTheWait)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(HalfAPercentOfTheWait)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A tune of notes of many lengths, with rests, played through Sound and Delay.
 constexpr auto BenchTune = Tune<"392/300 440/150 0/100 494/150 523/600 (659/75 587/75)x4 0/40 330/45 349/90 "
@@ -169,6 +171,6 @@ int main(int argc, char** argv) {
   return RunWithRatios(argc, argv,
                        {// A frame costs what a few hundred copies of the page do, well within 1/60 s.
                         {"PresentFrame", "PlainCopyOfThePage", 400},
-                        {"IdleAtTheMenu/iterations:1/manual_time", "OnePercentOfTheWait/iterations:1/manual_time", 1},
+                        {"IdleAtTheMenu/iterations:1/manual_time", "HalfAPercentOfTheWait/iterations:1/manual_time", 1},
                         {"TuneNoteTiming/iterations:1/manual_time", "OneSample/iterations:1/manual_time", 1}});
 }

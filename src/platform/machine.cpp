@@ -1,21 +1,25 @@
 #include "platform/machine.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 namespace platform {
 namespace {
-Machine* current = nullptr;
+std::atomic<Machine*> current{nullptr};
 }
 
 void SetMachine(Machine* machine) { current = machine; }
 
 Machine& TheMachine() {
-  if (current == nullptr) {
+  Machine* machine = current;
+  if (machine == nullptr) {
     std::fputs("abc-corner: no machine to run on\n", stderr);
     std::abort();
   }
-  return *current;
+  return *machine;
 }
+
+Machine* CurrentMachine() { return current; }
 
 }  // namespace platform

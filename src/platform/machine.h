@@ -45,10 +45,17 @@ class Machine {
 
   // The run ends now with this exit status: last chance to silence the speaker and record.
   virtual void Ending(int status) = 0;
+
+  // The run is ended from outside (a termination signal), on a thread of its own, while the
+  // program thread may be blocked anywhere: bring the speaker to rest and record the end with
+  // this status, without waiting for the program thread; the process exits right after.
+  virtual void Interrupted(int /*status*/) {}
 };
 
 // The machine the program runs on; set once before the program starts.
 void SetMachine(Machine* machine);
 Machine& TheMachine();
+// The machine, or null before one is set; safe from any thread.
+Machine* CurrentMachine();
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/backends/sdl/sdl_machine.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/printer.h"
+#include "platform/services/termination.h"
 #include "shell/startup.h"
 
 namespace {
@@ -47,6 +49,24 @@ void Usage(std::FILE* out) {
       out);
 }
 
+// A volume from 0 to 100, written as a whole number; nullopt for anything else.
+std::optional<int> VolumeOf(const std::string& text) {
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return {};
+  const int volume = std::stoi(text);
+  if (volume > 100) return {};
+  return volume;
+}
+
+bool TakeVolume(const std::string& text, const char* from, platform::SdlOptions& options) {
+  const std::optional<int> volume = VolumeOf(text);
+  if (!volume) {
+    std::fprintf(stderr, "abc-corner: %s must be a whole number from 0 to 100, not \"%s\"\n", from, text.c_str());
+    return false;
+  }
+  options.volume = *volume;
+  return true;
+}
+
 // The whole of a key script file. Only a regular file is read: a folder, FIFO or device
 // would give nothing, or keep the run waiting before it starts.
 bool ReadKeyScript(const std::string& path, std::string& text, std::string& error) {
@@ -69,12 +89,16 @@ bool ReadKeyScript(const std::string& path, std::string& text, std::string& erro
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::CatchTerminationSignals();
   // A reader that goes away (a printer pipe, a trace pipe) is a failed write the caller reports
   // (EPIPE), never a silent end of the process.
   std::signal(SIGPIPE, SIG_IGN);
   bool headless = false;
   platform::HeadlessOptions headlessOptions;
   platform::SdlOptions sdlOptions;
+  sdlOptions.oneCopyPerDisplay = true;
+  if (const char* volume = std::getenv("ABC_CORNER_VOLUME"); volume != nullptr && *volume != '\0')
+    if (!TakeVolume(volume, "ABC_CORNER_VOLUME", sdlOptions)) return 2;
   const char* lockSetting = std::getenv("ABC_CORNER_CHILD_LOCK");
   bool childLock = lockSetting != nullptr && std::strcmp(lockSetting, "1") == 0;
   for (int i = 1; i < argc; ++i) {
@@ -103,6 +127,8 @@ int main(int argc, char** argv) {
       headlessOptions.tracePath = value("--trace");
     } else if (arg == "--printer") {
       platform::SetPrinterDestination(value("--printer"));
+    } else if (arg == "--volume") {
+      if (!TakeVolume(value("--volume"), "--volume", sdlOptions)) return 2;
     } else if (arg == "--window") {
       sdlOptions.windowed = true;
     } else if (arg == "--fullscreen") {

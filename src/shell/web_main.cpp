@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/backends/web/web_machine.h"
+#include "platform/audio/speaker_wave.h"
 #include "platform/services/keyboard.h"
 #include "shell/startup.h"
 
@@ -12,7 +13,10 @@ int main() {
     std::perror("abc-corner: /pictures");
     return 1;
   }
-  platform::SetMachine(platform::MakeWebMachine().release());  // lives for the whole run
+  // ?volume=N, 0 (silent) to 100; out of range or not a number, the usual volume.
+  int volume = platform::WebOptionNumber("volume", platform::DefaultVolume);
+  if (volume < 0 || volume > platform::MaxVolume) volume = platform::DefaultVolume;
+  platform::SetMachine(platform::MakeWebMachine(volume).release());  // lives for the whole run
   platform::SetChildLock(platform::WebOptionGiven("child-lock"));
   RunProgram();
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -99,6 +100,27 @@ TEST(WebSpeaker, ChangesLateForTheStreamMoveLaterTogetherKeepingTheirDistances) 
   auto [first, last] = s.Sounding();
   EXPECT_GE(first, 20480);
   EXPECT_NEAR(static_cast<double>(last - first), 50 * PerMs, 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WebSpeaker, TheVolumeSetsTheWavesHeight) {
+  // The wave's peak (edges overshoot a little) in proportion to the volume; none at 0.
+  auto peakAt = [](int volume) {
+    Stream s{WebSpeaker(volume), {}};
+    s.Play(0);
+    s.speaker.Changed(0, 440);
+    s.Play(10, 4);
+    float peak = 0;
+    for (float v : s.samples) peak = std::max(peak, std::fabs(v));
+    return peak;
+  };
+  const float full = peakAt(100);
+  EXPECT_GT(full, platform::AmplitudeOfVolume(100) * 0.99f);
+  for (int volume : {0, 25, 50})
+    EXPECT_NEAR(peakAt(volume), full * static_cast<float>(volume) / 100, 1e-4f) << "volume " << volume;
 }
 
 }  // namespace

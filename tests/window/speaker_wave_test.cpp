@@ -138,15 +138,79 @@ TEST(SpeakerWave, HighNotesDoNotAlias) {
   EXPECT_LT(10 * std::log10(alias / fundamental), -60);
 }
 
-TEST(SpeakerWave, TheVolumeIsAQuarterOfFullScale) {
+double Rms(const std::vector<float>& x) {
+  double sum = 0;
+  for (float v : x) sum += static_cast<double>(v) * v;
+  return std::sqrt(sum / static_cast<double>(x.size()));
+}
+
+TEST(SpeakerWave, TheLevelIsInProportionToTheVolumeAndComfortableByDefault) {
+  // The level of a steady 200 Hz tone, as RMS in dBFS, and its peak.
+  auto level = [](SpeakerWave wave) {
+    wave.Change(0, 200);
+    std::vector<float> x = Rendered(wave, Rate);
+    x.erase(x.begin(), x.begin() + 2 * SpeakerWave::EdgeDelay);
+    float peak = 0;
+    for (float v : x) peak = std::max(peak, std::fabs(v));
+    return std::pair{Rms(x), peak};
+  };
+  const auto [defaultRms, defaultPeak] = level(SpeakerWave());
+  EXPECT_NEAR(20 * std::log10(defaultRms), -20.0, 0.5);
+  EXPECT_LT(defaultPeak, 1.2 * defaultRms);  // a square wave: its peak is its RMS and the edges' ripple
+  const double full = level(SpeakerWave(platform::AmplitudeOfVolume(100))).first;
+  for (int volume : {1, 10, 33, 50, 77, 100}) {
+    SCOPED_TRACE(volume);
+    EXPECT_NEAR(level(SpeakerWave(platform::AmplitudeOfVolume(volume))).first / full, volume / 100.0, 0.002);
+  }
+  EXPECT_EQ(level(SpeakerWave(platform::AmplitudeOfVolume(0))).first, 0.0);
+}
+
+TEST(SpeakerWave, TheEndFadesToRestOverFiveMillisecondsWhereverTheWaveIs) {
+  // A fade asked for mid-note, at an edge, just after a note began, and in silence.
+  struct Case {
+    const char* name;
+    int64_t noteStart, fadeAt;
+  };
+  const Case cases[] = {{"mid-note", 100, 1000}, {"at an edge", 100, 100 + 4 * 120}, {"as the note begins", 1000, 1001}, {"just after the note began", 1000, 1060},
+                        {"in silence", 3000, 1000}};
+  const int fade = SpeakerWave::FadeSamples;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpeakerWave wave;
+    wave.Change(c.noteStart, 200);  // 120 samples a half period
+    std::vector<float> before = Rendered(wave, 500);
+    wave.FadeOut(c.fadeAt);
+    wave.Change(c.fadeAt + 10, 900);  // after the end began: passed over
+    std::vector<float> x = before;
+    std::vector<float> after = Rendered(wave, 4000);
+    x.insert(x.end(), after.begin(), after.end());
+    EXPECT_EQ(wave.FadeEnd(), c.fadeAt + fade);
+    EXPECT_TRUE(wave.FadedOut());
+    // (Output sample i shows the wave at position i - EdgeDelay.) Within the fade the wave
+    // stays under a line falling to zero; after it, nothing at all.
+    auto at = [&](int64_t p) { return x[static_cast<std::size_t>(p + SpeakerWave::EdgeDelay)]; };
+    if (c.noteStart + 40 < c.fadeAt) {  // the note sounds up to the fade
+      float loudest = 0;
+      for (int64_t p = c.fadeAt - 40; p < c.fadeAt; ++p) loudest = std::max(loudest, std::fabs(at(p)));
+      EXPECT_GT(loudest, 0.9 * platform::SpeakerAmplitude);
+    }
+    for (int64_t p = c.fadeAt; p < c.fadeAt + fade; ++p)
+      ASSERT_LE(std::fabs(at(p)), 1.2 * platform::SpeakerAmplitude * static_cast<double>(c.fadeAt + fade - p) / fade + 1e-6) << p;
+    for (int64_t p = c.fadeAt + fade; p + SpeakerWave::EdgeDelay < static_cast<int64_t>(x.size()); ++p)
+      ASSERT_EQ(at(p), 0.0f) << p;
+  }
+}
+
+TEST(SpeakerWave, AFadeNeverReachesBackIntoWhatIsGivenOut) {
   SpeakerWave wave;
   wave.Change(0, 200);
-  std::vector<float> x = Rendered(wave, Rate);
-  std::vector<float> size;
-  for (float v : x) size.push_back(std::fabs(v));
-  std::nth_element(size.begin(), size.begin() + static_cast<long>(size.size() / 2), size.end());
-  EXPECT_NEAR(size[size.size() / 2], 0.25f, 0.005f);
-  EXPECT_LT(*std::max_element(size.begin(), size.end()), 0.3f);
+  std::vector<float> x = Rendered(wave, 2000);
+  wave.FadeOut(100);  // long given out already: the fade begins at the first sample still to come
+  EXPECT_EQ(wave.FadeEnd(), 2000 - SpeakerWave::EdgeDelay + SpeakerWave::FadeSamples);
+  EXPECT_FALSE(wave.FadedOut());
+  std::vector<float> rest = Rendered(wave, SpeakerWave::FadeSamples);
+  EXPECT_TRUE(wave.FadedOut());
+  EXPECT_GT(std::fabs(rest.front()), 0.9 * platform::SpeakerAmplitude);
 }
 
 TEST(SpeakerWave, SilenceIsZeroAndTheSpeakerIsIdleAfterIt) {

@@ -8,129 +8,14 @@
 
 #include "audio_analysis.h"
 #include "support/harness.h"
+#include "window_session.h"
 #include "x_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using namespace window_session;
 namespace fs = std::filesystem;
-
-constexpr auto Patience = 60s;  // generous: a loaded machine may be slow, never wrong
-
-// What the program shows, as the headless machine renders it: the splash 100 ms in, the menu,
-// the information screen.
-struct Reference {
-  PngImage splash, menu, info;
-};
-
-const Reference& Shots() {
-  static const Reference reference = [] {
-    RunResult run = RunHeadless("+100 <Shot> i", ScratchFolder("reference"));
-    if (run.status != 0) throw std::runtime_error("the headless reference run failed: " + run.errors);
-    return Reference{run.Shot("0001.png"), run.Shot("0002.png"), run.Shot("0003.png")};
-  }();
-  return reference;
-}
-
-// Where a 640 x 350 screen shown as a 4:3 picture goes in a window: as large as fits, centred.
-WindowPlace PictureIn(const WindowPlace& window) {
-  int w = window.width, h = window.width * 3 / 4;
-  if (h > window.height) {
-    h = window.height;
-    w = window.height * 4 / 3;
-  }
-  return {window.x + (window.width - w) / 2, window.y + (window.height - h) / 2, w, h};
-}
-
-// A pixel of the desktop; off the desktop, a colour the program never shows.
-Rgb8 DesktopPixel(const PngImage& screen, int x, int y) {
-  if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return {1, 2, 3};
-  return screen.At(x, y);
-}
-
-Rgb8 ShownPixel(const PngImage& screen, const WindowPlace& picture, int x, int y) {
-  const int sx = picture.x + static_cast<int>((x + 0.5) * picture.width / 640);
-  const int sy = picture.y + static_cast<int>((y + 0.5) * picture.height / 350);
-  return DesktopPixel(screen, sx, sy);
-}
-
-// The share of the screen's pixels that the window shows in the colour of the reference,
-// within the rows given.
-double Likeness(const PngImage& screen, const WindowPlace& picture, const PngImage& reference, int top = 0,
-                int bottom = 350) {
-  long same = 0, all = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = 0; x < 640; ++x, ++all)
-      if (ShownPixel(screen, picture, x, y) == reference.At(x, y)) ++same;
-  return static_cast<double>(same) / static_cast<double>(all);
-}
-
-// The letterbox around the picture is black.
-bool BlackAround(const PngImage& screen, const WindowPlace& window, const WindowPlace& picture) {
-  const Rgb8 black{0, 0, 0};
-  for (int y = window.y; y < window.y + window.height; y += 3)
-    for (int x = window.x; x < window.x + window.width; x += 3) {
-      const bool inside = x >= picture.x && x < picture.x + picture.width && y >= picture.y && y < picture.y + picture.height;
-      if (!inside && !(DesktopPixel(screen, x, y) == black)) return false;
-    }
-  return true;
-}
-
-// The program running on a desktop of its own, with its sound going to a file.
-struct Session {
-  VirtualDesktop desktop;
-  fs::path folder = ScratchFolder("window");
-  fs::path audio = folder / "audio.raw";
-  RunningProgram program;
-  unsigned long window = 0;
-
-  explicit Session(std::vector<std::string> args = {"--window"}, std::vector<std::string> env = {},
-                   bool windowManager = false)
-      : program(Start(windowManager, args), folder, Environment(env)) {}
-
-  std::vector<std::string> Start(bool windowManager, std::vector<std::string> args) {
-    if (windowManager) desktop.StartWindowManager();
-    return Command(args);
-  }
-
-  std::vector<std::string> Command(std::vector<std::string> args) {
-    args.insert(args.begin(), ABC_CORNER_EXE);
-    return args;
-  }
-  std::vector<std::string> Environment(std::vector<std::string> env) {
-    std::vector<std::string> settings = {"DISPLAY=" + desktop.Name(), "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY",
-                                         "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.string()};
-    settings.insert(settings.end(), env.begin(), env.end());
-    return EnvironmentWith(settings);
-  }
-
-  // Waits for the window to be on the desktop.
-  void WindowShown() {
-    std::optional<unsigned long> found;
-    ASSERT_TRUE(WaitUntil([&] { return (found = desktop.FindWindow("abc-corner")).has_value(); }, Patience))
-        << program.Errors();
-    window = *found;
-  }
-  WindowPlace Picture() { return PictureIn(desktop.PlaceOf(window)); }
-  // Waits until the window shows the reference (all but a sliver of pixels at the scaling's seams).
-  bool Shows(const PngImage& reference) {
-    return WaitUntil([&] { return Likeness(desktop.Capture(), Picture(), reference) > 0.995; }, Patience);
-  }
-  std::vector<audio_analysis::Tone> Tones() {
-    return audio_analysis::FindTones(audio_analysis::ReadFloatSamples(audio), 48000);
-  }
-  // The menu chimes heard so far: 491 Hz then 516 Hz.
-  int Chimes() {
-    auto tones = Tones();
-    int chimes = 0;
-    for (std::size_t i = 0; i + 1 < tones.size(); ++i)
-      if (std::fabs(tones[i].hz - 491) < 2 && std::fabs(tones[i + 1].hz - 516) < 2) ++chimes;
-    return chimes;
-  }
-  bool HeardChimes(int n) {
-    return WaitUntil([&] { return Chimes() >= n; }, Patience);
-  }
-};
 
 TEST(Window, ShowsTheSplashThenTheMenuAsTheScreenIs) {
   Session s;

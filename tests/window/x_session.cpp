@@ -209,3 +209,77 @@ void VirtualDesktop::Resize(unsigned long window, int width, int height) {
     throw std::runtime_error("xdotool windowsize failed");
 }
 
+std::vector<std::string> VirtualDesktop::WindowState(unsigned long window) {
+  Display* d = X(display_);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<std::string> names;
+  if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format,
+                         &items, &after, &data) == Success &&
+      data != nullptr) {
+    const Atom* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < items; ++i) {
+      char* name = XGetAtomName(d, atoms[i]);
+      if (name != nullptr) {
+        names.emplace_back(name);
+        XFree(name);
+      }
+    }
+  }
+  if (data != nullptr) XFree(data);
+  return names;
+}
+
+unsigned long VirtualDesktop::ActiveWindow() {
+  Display* d = X(display_);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  unsigned long active = 0;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                         XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+      data != nullptr && items == 1)
+    active = *reinterpret_cast<const Window*>(data);
+  if (data != nullptr) XFree(data);
+  return active;
+}
+
+bool VirtualDesktop::KeyboardHeldByAnother() {
+  Display* d = X(display_);
+  const int result = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  if (result == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
+  XSync(d, False);
+  return result == AlreadyGrabbed;
+}
+
+unsigned long VirtualDesktop::PopUp() {
+  Display* d = X(display_);
+  const Window root = DefaultRootWindow(d);
+  const Window popup = XCreateSimpleWindow(d, root, 100, 100, 240, 80, 1, BlackPixel(d, 0), WhitePixel(d, 0));
+  XStoreName(d, popup, "popup");
+  XSelectInput(d, popup, KeyPressMask | FocusChangeMask);
+  XMapRaised(d, popup);
+  XSync(d, False);
+  WaitUntil(
+      [&] {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(d, popup, &attributes) != 0 && attributes.map_state == IsViewable;
+      },
+      std::chrono::seconds(10));
+  // Asks the window manager to make it the active window, as a new application window does.
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = popup;
+  event.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 1;  // from an application
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSetInputFocus(d, popup, RevertToParent, CurrentTime);
+  XSync(d, False);
+  return popup;
+}
+

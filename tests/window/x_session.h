@@ -53,6 +53,17 @@ class VirtualDesktop {
   // Resizes a window with xdotool.
   void Resize(unsigned long window, int width, int height);
 
+  // The window manager's state of a client window: the names in its _NET_WM_STATE
+  // ("_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_HIDDEN", ...).
+  std::vector<std::string> WindowState(unsigned long window);
+  // The client window the window manager says is active (_NET_ACTIVE_WINDOW), 0 for none.
+  unsigned long ActiveWindow();
+  // Whether some client holds the keyboard: a grab of our own on the root window fails. (A
+  // grab that succeeds is given back at once.)
+  bool KeyboardHeldByAnother();
+  // A small window of the test's own pops up and asks for the focus, as a message box does.
+  unsigned long PopUp();
+
  private:
   std::unique_ptr<RunningProgram> server_;
   std::unique_ptr<RunningProgram> windowManager_;

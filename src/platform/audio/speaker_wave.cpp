@@ -1,5 +1,6 @@
 #include "platform/audio/speaker_wave.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -58,6 +59,7 @@ double SoundingHz(unsigned hz) {
 }
 
 void SpeakerWave::Change(int64_t at, unsigned hz) {
+  if (fadeAt_ >= 0) return;
   if (at < position_) at = position_;
   if (!changes_.empty() && at < changes_.back().at) at = changes_.back().at;
   changes_.push_back({at, hz});
@@ -75,6 +77,8 @@ void SpeakerWave::Step(double at, float height) {
     pending_[n & (Pending - 1)] += height * (steps.At(x) - hard);
   }
   level_ += height;
+  // Every sample the step touched, and the ring's record of the level, given out by then.
+  quietFrom_ = first + 2 * Half + 2 + Pending;
 }
 
 void SpeakerWave::Apply(const PitchChange& change) {
@@ -88,8 +92,8 @@ void SpeakerWave::Apply(const PitchChange& change) {
   const double half = SpeakerSampleRate / SoundingHz(change.hz) / 2;
   if (halfPeriod_ == 0) {
     // From silence the wave starts with a rising edge at the change itself.
-    Step(at, SpeakerAmplitude - level_);
-    nextLevel_ = -SpeakerAmplitude;
+    Step(at, amplitude_ - level_);
+    nextLevel_ = -amplitude_;
     nextEdge_ = at + half;
   } else {
     // A new pitch keeps the phase: the part of the half period still to come is rescaled.
@@ -99,6 +103,12 @@ void SpeakerWave::Apply(const PitchChange& change) {
 }
 
 void SpeakerWave::Render(std::span<float> out) {
+  // Long silent, with nothing to come: only zeros (the ring of pending samples holds none).
+  if (halfPeriod_ == 0 && level_ == 0 && changes_.empty() && position_ >= quietFrom_) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    position_ += static_cast<int64_t>(out.size());
+    return;
+  }
   for (float& sample : out) {
     const int64_t n = position_;
     // Every edge and change up to this position, in their order.
@@ -122,8 +132,15 @@ void SpeakerWave::Render(std::span<float> out) {
     float& diff = pending_[shown & (Pending - 1)];
     sample = (shown >= 0 ? hardLevel_[shown & (Pending - 1)] : 0.0f) + diff;
     diff = 0;
+    if (fadeAt_ >= 0 && shown >= fadeAt_)
+      sample *= shown >= fadeAt_ + FadeSamples ? 0.0f : 1.0f - static_cast<float>(shown - fadeAt_) / FadeSamples;
     ++position_;
   }
+}
+
+void SpeakerWave::FadeOut(int64_t at) {
+  if (fadeAt_ >= 0) return;
+  fadeAt_ = std::max(at, position_ - EdgeDelay);
 }
 
 }  // namespace platform

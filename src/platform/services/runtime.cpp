@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/machine.h"
+#include "platform/services/termination.h"
 
 namespace platform {
 
@@ -30,6 +31,10 @@ void RunError(int code, platform::SourcePlace where) {
 }  // namespace platform
 
 void Halt(int code) {
+  if (!platform::ClaimTheEnd()) {
+    if (platform::EndingBySignal()) platform::AwaitTheSignalledEnd();
+    std::_Exit(code);  // a second end inside the first
+  }
   std::fflush(stdout);
   platform::TheMachine().Ending(code);
   std::exit(code);

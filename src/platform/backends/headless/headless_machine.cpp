@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/services/files.h"
 #include "platform/services/heap.h"
 #include "platform/services/printer.h"
+#include "platform/services/termination.h"
 
 namespace platform {
 
@@ -55,17 +57,23 @@ bool HeadlessMachine::Start(const HeadlessOptions& options, std::string& error) 
 }
 
 HeadlessMachine::~HeadlessMachine() {
-  if (trace_ != nullptr) std::fclose(trace_);
+  std::lock_guard lock(traceMutex_);
+  CloseTraceLocked();
 }
 
 void HeadlessMachine::Trace(uint64_t t, const std::string& line) {
+  std::lock_guard lock(traceMutex_);
+  TraceLocked(t, line);
+}
+
+void HeadlessMachine::TraceLocked(uint64_t t, const std::string& line) {
   if (trace_ == nullptr) return;
   if (std::fprintf(trace_, "%llu %s\n", static_cast<unsigned long long>(t), line.c_str()) < 0 ||
       std::fflush(trace_) != 0)
     TraceFailed();
 }
 
-void HeadlessMachine::CloseTrace() {
+void HeadlessMachine::CloseTraceLocked() {
   if (trace_ == nullptr) return;
   std::FILE* trace = trace_;
   trace_ = nullptr;
@@ -156,7 +164,7 @@ void HeadlessMachine::WaitForInput() {
   for (;;) {
     if (next_ >= tokens_.size()) StopRun();
     const ScriptToken& token = tokens_[next_];
-    uint64_t at = token.timed ? std::max(clock_, lastTokenTime_ + token.delay) : clock_;
+    uint64_t at = token.timed ? std::max<uint64_t>(clock_, lastTokenTime_ + token.delay) : clock_.load();
     if (TakeToken(at)) return;
   }
 }
@@ -175,14 +183,30 @@ void HeadlessMachine::ConsoleWrote(std::string_view text, bool lineEnd) {
 
 void HeadlessMachine::Ending(int status) {
   Shot("last.png");
-  Trace(clock_, "exit " + std::to_string(status));
-  CloseTrace();
+  std::lock_guard lock(traceMutex_);
+  TraceLocked(clock_, "exit " + std::to_string(status));
+  CloseTraceLocked();
+}
+
+void HeadlessMachine::Interrupted(int status) {
+  // The break's echo and the end, as Ctrl-Break ends a run; a trace the program thread is
+  // stuck writing is given up after a moment.
+  std::unique_lock lock(traceMutex_, std::defer_lock);
+  if (!lock.try_lock_for(std::chrono::milliseconds(40))) return;
+  TraceLocked(clock_, "console \"^C\"");
+  TraceLocked(clock_, "console \"\"");
+  TraceLocked(clock_, "exit " + std::to_string(status));
+  CloseTraceLocked();
 }
 
 void HeadlessMachine::StopRun() {
+  if (!ClaimTheEnd()) AwaitTheSignalledEnd();
   Shot("last.png");
-  Trace(clock_, "stop");
-  CloseTrace();
+  {
+    std::lock_guard lock(traceMutex_);
+    TraceLocked(clock_, "stop");
+    CloseTraceLocked();
+  }
   std::fflush(stdout);
   std::exit(0);
 }

@@ -1,8 +1,10 @@
 // The simulated machine: a virtual clock, a keystroke script, PNG shots and a trace.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,12 +39,14 @@ class HeadlessMachine final : public Machine {
   void DisplaySwitched(DisplayMode mode) override;
   void ConsoleWrote(std::string_view text, bool lineEnd) override;
   void Ending(int status) override;
+  void Interrupted(int status) override;
 
   int ShotsTaken() const { return shots_; }
 
  private:
   void Trace(uint64_t t, const std::string& line);
-  void CloseTrace();
+  void TraceLocked(uint64_t t, const std::string& line);
+  void CloseTraceLocked();
   [[noreturn]] void TraceFailed();
   // Carries out the timed tokens due by time t, each at its own time.
   void TakeDueTokens(uint64_t t);
@@ -57,11 +61,12 @@ class HeadlessMachine final : public Machine {
   std::vector<ScriptToken> tokens_;
   std::size_t next_ = 0;
   uint64_t lastTokenTime_ = 0;
-  uint64_t clock_ = 0;
+  std::atomic<uint64_t> clock_{0};  // read by the signal thread too
   bool hasDisplay_ = true;
   bool traceResources_ = false;
   std::string shotsDir_;
   int shots_ = 0;
+  std::timed_mutex traceMutex_;  // guards trace_: a signal ends the trace from its own thread
   std::string tracePath_;
   std::FILE* trace_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "platform/backends/sdl/sdl_display.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,6 +24,13 @@ SDL_Rect SdlDisplay::PictureRect(int w, int h) {
     pw = h * PictureWidth / PictureHeight;
   }
   return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
+SDL_Point SdlDisplay::PrescaleFactors(int w, int h) {
+  // The smallest whole factors that reach the picture: the filter then only narrows a page
+  // pixel's block of texels, so each pixel's middle shows its own colour and only the seams
+  // between pixels blend.
+  return {std::max(1, (w + ScreenWidth - 1) / ScreenWidth), std::max(1, (h + ScreenHeight - 1) / ScreenHeight)};
 }
 
 bool SdlDisplay::PagePoint(int windowX, int windowY, int& pageX, int& pageY) const {
@@ -55,7 +63,9 @@ void SdlDisplay::PointerMoved(int windowX, int windowY) {
 }
 
 bool SdlDisplay::Open(bool fullScreen) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // In full screen the keyboard stays with the program: Alt+Tab does not minimise it.
+  SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // A window of one and a half times the monitor's picture where the desktop has room.
   int w = PictureWidth * 3 / 2, h = PictureHeight * 3 / 2;
   SDL_Rect usable;
@@ -66,14 +76,15 @@ bool SdlDisplay::Open(bool fullScreen) {
   window_ = SDL_CreateWindow("abc-corner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (renderer_ == nullptr) {
     Close();
     return false;
   }
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                ScreenWidth, ScreenHeight);
-  if (texture_ == nullptr) {
+  if (texture_ == nullptr || SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest) != 0) {
     Close();
     return false;
   }
@@ -85,9 +96,12 @@ bool SdlDisplay::Open(bool fullScreen) {
 }
 
 void SdlDisplay::Close() {
+  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
+  prescaled_ = nullptr;
+  factors_ = {0, 0};
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
@@ -103,6 +117,40 @@ void SdlDisplay::SetFullScreen(bool on) {
   pointerKnown_ = false;
 }
 
+void SdlDisplay::Reclaim() {
+  if (!fullScreen_ || window_ == nullptr) return;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+  // Grabbing again takes the keyboard back from whoever holds it now.
+  SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
+  SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
+}
+
+void SdlDisplay::KeepTheMinimumSize() {
+  if (window_ == nullptr || fullScreen_) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w < MinimumWidth || h < MinimumHeight)
+    SDL_SetWindowSize(window_, std::max(w, MinimumWidth), std::max(h, MinimumHeight));
+}
+
+void SdlDisplay::Raise() {
+  if (window_ == nullptr) return;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
+// The page scaled up by whole factors, in a texture of its own that is filtered linearly.
+static SDL_Texture* Prescaled(SDL_Renderer* renderer, SDL_Point factors) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                           ScreenWidth * factors.x, ScreenHeight * factors.y);
+  if (texture != nullptr && SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear) != 0) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  return texture;
+}
+
 void SdlDisplay::Present() {
   if (window_ == nullptr) return;
   RenderScreen(pixels_.data());
@@ -110,9 +158,17 @@ void SdlDisplay::Present() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const SDL_Rect where = PictureRect(w, h);
-  if (SDL_UpdateTexture(texture_, nullptr, pixels_.data(), ScreenWidth * static_cast<int>(sizeof(uint32_t))) != 0 ||
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer_) != 0 ||
-      SDL_RenderCopy(renderer_, texture_, nullptr, &where) != 0) {
+  const SDL_Point factors = PrescaleFactors(where.w, where.h);
+  if (factors.x != factors_.x || factors.y != factors_.y) {
+    if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
+    prescaled_ = Prescaled(renderer_, factors);
+    factors_ = prescaled_ != nullptr ? factors : SDL_Point{0, 0};
+  }
+  if (prescaled_ == nullptr ||
+      SDL_UpdateTexture(texture_, nullptr, pixels_.data(), ScreenWidth * static_cast<int>(sizeof(uint32_t))) != 0 ||
+      SDL_SetRenderTarget(renderer_, prescaled_) != 0 || SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0 ||
+      SDL_SetRenderTarget(renderer_, nullptr) != 0 || SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) != 0 ||
+      SDL_RenderClear(renderer_) != 0 || SDL_RenderCopy(renderer_, prescaled_, nullptr, &where) != 0) {
     if (!failureTold_) std::fprintf(stderr, "abc-corner: the screen cannot be shown: %s\n", SDL_GetError());
     failureTold_ = true;
   }

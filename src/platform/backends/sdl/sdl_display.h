@@ -1,6 +1,8 @@
 // The window that shows the screen: the 640 x 350 screen as the 4:3 monitor showed it (each
-// pixel 1 wide and 480/350 tall), centred and letterboxed, sharp at any size; full screen or
-// a window.
+// pixel 1 wide and 480/350 tall), centred and letterboxed; full screen or a window. At any size
+// the page is first scaled up by whole factors with nearest-neighbour, then to the letterbox
+// with linear filtering ("sharp bilinear"): every line of the page shows equally thick and
+// edges stay crisp.
 #pragma once
 
 #include <SDL.h>
@@ -21,6 +23,13 @@ class SdlDisplay {
   // shortcuts stay out of the program.
   void SetFullScreen(bool on);
   void ToggleFullScreen() { SetFullScreen(!fullScreen_); }
+  bool FullScreen() const { return fullScreen_; }
+  // In full screen, takes the focus and the keyboard back (another window took them).
+  void Reclaim();
+  // Keeps a window that was made too small at the smallest size.
+  void KeepTheMinimumSize();
+  // Brings the window to the front (another start of the program asked for it).
+  void Raise();
   Uint32 WindowId() const { return SDL_GetWindowID(window_); }
 
   // Shows the screen as it is now.
@@ -28,6 +37,10 @@ class SdlDisplay {
 
   // Where the 640 x 350 screen goes in an output of w x h pixels.
   static SDL_Rect PictureRect(int w, int h);
+  // The whole factors the page is scaled up by before it is filtered to a picture of w x h.
+  static SDL_Point PrescaleFactors(int w, int h);
+  // The smallest window.
+  static constexpr int MinimumWidth = 640, MinimumHeight = 480;
   // The point of the page under a point of the window (in the window's coordinates), through
   // the same letterbox as the picture; false off the picture.
   bool PagePoint(int windowX, int windowY, int& pageX, int& pageY) const;
@@ -41,7 +54,9 @@ class SdlDisplay {
  private:
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;    // the page, one texel a pixel
+  SDL_Texture* prescaled_ = nullptr;  // the page scaled up by whole factors
+  SDL_Point factors_{0, 0};           // those of prescaled_
   std::vector<uint32_t> pixels_;
   bool fullScreen_ = false;
   bool pointerKnown_ = false;  // where the hidden pointer was first seen

@@ -1,5 +1,6 @@
 // The real machine. One thread, the program's, runs the window and its events; SDL's audio
-// thread renders the speaker; a thread of its own waits for SIGINT and SIGTERM.
+// thread renders the speaker. (Termination signals are waited for by a thread of the
+// services, which ends the run through Interrupted.)
 #include "platform/backends/sdl/sdl_machine.h"
 
 #include <SDL.h>
@@ -7,9 +8,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
-#include "platform/backends/sdl/break_signals.h"
+#include "platform/backends/sdl/one_copy.h"
 #include "platform/backends/sdl/sdl_display.h"
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_speaker.h"
@@ -29,7 +31,6 @@ constexpr int64_t MostForgivenUs = 20000;
 class SdlMachineImpl final : public SdlMachine {
  public:
   explicit SdlMachineImpl(const SdlOptions& options) : options_(options) {
-    HoldBackTerminationSignals();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A touch is a tap of its own, not a mouse click as well.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -37,8 +38,15 @@ class SdlMachineImpl final : public SdlMachine {
       std::fprintf(stderr, "abc-corner: SDL cannot start: %s\n", SDL_GetError());
       return;
     }
-    breakEvent_ = SDL_RegisterEvents(1);
-    TurnTerminationSignalsInto(breakEvent_);
+    raiseEvent_ = SDL_RegisterEvents(1);
+    if (options_.oneCopyPerDisplay && !ClaimTheDisplay([event = raiseEvent_] {
+          SDL_Event raise{};
+          raise.type = event;
+          SDL_PushEvent(&raise);
+        })) {
+      SDL_Quit();
+      std::exit(0);
+    }
   }
 
   bool HasDisplay() override {
@@ -103,10 +111,13 @@ class SdlMachineImpl final : public SdlMachine {
   void DisplaySwitched(DisplayMode) override { dirty_ = true; }
   void ConsoleWrote(std::string_view, bool) override {}
 
+  // On the signal thread: only the speaker, which has a lock of its own; the display may be
+  // what the program thread is stuck in.
+  void Interrupted(int) override { speaker_.Interrupt(); }
+
   void Ending(int) override {
     if (ended_) return;
     ended_ = true;
-    StopTurningTerminationSignals();
     speaker_.Close(StampNowMs());
     display_.Close();
     SDL_Quit();
@@ -143,7 +154,7 @@ class SdlMachineImpl final : public SdlMachine {
       SDL_EventState(type, SDL_IGNORE);
     SDL_StartTextInput();
     const char* reason = nullptr;
-    if (!speaker_.Open(WallClockMs(), reason))
+    if (options_.volume > 0 && !speaker_.Open(WallClockMs(), options_.volume, reason))
       std::fprintf(stderr, "abc-corner: no audio output (%s): running silent\n", reason);
     dirty_ = true;
   }
@@ -185,6 +196,19 @@ class SdlMachineImpl final : public SdlMachine {
         break;
       case SDL_WINDOWEVENT:
         dirty_ = true;
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            // Full screen is the child's: a window that popped up does not keep the keys.
+            display_.Reclaim();
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Not every window manager keeps to the smallest size the window asks for.
+            display_.KeepTheMinimumSize();
+            break;
+          default: break;
+        }
         break;
       case SDL_MOUSEMOTION:
         display_.PointerMoved(event.motion.x, event.motion.y);
@@ -202,7 +226,7 @@ class SdlMachineImpl final : public SdlMachine {
         break;
       }
       default:
-        if (event.type == breakEvent_) PostBreak();
+        if (event.type == raiseEvent_) display_.Raise();
         break;
     }
   }
@@ -220,7 +244,7 @@ class SdlMachineImpl final : public SdlMachine {
   SdlOptions options_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   int64_t forgivenUs_ = 0;
-  Uint32 breakEvent_ = static_cast<Uint32>(-1);
+  Uint32 raiseEvent_ = static_cast<Uint32>(-1);
   bool displayTried_ = false;
   bool ended_ = false;
   bool dirty_ = false;

@@ -1,5 +1,6 @@
 #include "platform/backends/sdl/sdl_speaker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <span>
 
@@ -7,14 +8,11 @@ namespace platform {
 namespace {
 
 constexpr int64_t SamplesPerMs = SpeakerSampleRate / 1000;
-constexpr int BufferSamples = 480;  // 10 ms a callback
-// When the stream has fallen this far behind program time while silent, the mapping is
-// pulled in again (an output device whose clock runs slow).
-constexpr int64_t MostAhead = SpeakerSampleRate / 1000 * 60;
+constexpr int BufferSamples = 768;  // 16 ms a callback: few wake-ups while idle
 
 }  // namespace
 
-bool SdlSpeaker::Open(uint64_t wallMs, const char*& reason) {
+bool SdlSpeaker::Open(uint64_t wallMs, int volume, const char*& reason) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     reason = SDL_GetError();
     return false;
@@ -27,12 +25,14 @@ bool SdlSpeaker::Open(uint64_t wallMs, const char*& reason) {
   want.callback = &SdlSpeaker::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
+  wave_ = SpeakerWave(AmplitudeOfVolume(volume));
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
     reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
+  bufferSamples_ = have.samples;
   offset_ = LatencySamples - static_cast<int64_t>(wallMs) * SamplesPerMs;
   SDL_PauseAudioDevice(device_, 0);
   return true;
@@ -43,39 +43,64 @@ int64_t SdlSpeaker::PositionOf(uint64_t t) const {
 }
 
 void SdlSpeaker::Changed(uint64_t t, unsigned hz) {
-  if (device_ == 0) return;
   std::lock_guard lock(mutex_);
+  if (device_ == 0 || closing_) return;
   const int64_t head = wave_.Rendered();
   int64_t at = PositionOf(t);
-  // Late (the stream ran ahead of the clock): this change and all after it move later,
-  // so that the distances between changes stay exact.
-  // Far ahead while nothing sounds (the stream runs slow): they move earlier again.
-  if (at < head || (at > head + LatencySamples + MostAhead && wave_.Idle())) {
+  if (at < head) {
+    // Late (the stream ran ahead of the clock): this change and all after it move later,
+    // so that the distances between changes stay exact.
     offset_ += head + LatencySamples - at;
     at = head + LatencySamples;
+  } else if (!sounding_) {
+    // This change ends a silent stretch: if the stream has drifted from the clock, the mapping
+    // follows it here, where it only lengthens or shortens a silence. A rest (a silence inside
+    // a tune) moves by a little at most; a long silence, such as a wait for a key, moves all
+    // the way back. A note that follows another at once is no silence and never moves.
+    const int64_t silence = at - lastChange_;
+    const int64_t drift = at - (head + LatencySamples);
+    int64_t move = 0;
+    if (silence >= LongSilenceSamples) {
+      move = -drift;
+    } else if (silence >= 2 * MostDriftStepSamples) {
+      if (drift > DriftToleranceSamples) move = -std::min(drift - DriftToleranceSamples, MostDriftStepSamples);
+      if (drift < -DriftToleranceSamples) move = std::min(-DriftToleranceSamples - drift, MostDriftStepSamples);
+    }
+    offset_ += move;
+    at += move;
   }
   wave_.Change(at, hz);
   lastChange_ = at;
   sounding_ = hz != 0;
 }
 
-void SdlSpeaker::Close(uint64_t t) {
-  if (device_ == 0) return;
-  {
-    std::unique_lock lock(mutex_);
-    if (sounding_) {
-      const int64_t at = std::max(PositionOf(t), wave_.Rendered());
-      wave_.Change(at, 0);
-      lastChange_ = at;
-      sounding_ = false;
-    }
-    // Played out: the last change and its edge are through the output.
-    const int64_t end = lastChange_ + SpeakerWave::EdgeDelay + 1;
-    rendered_.wait_for(lock, std::chrono::milliseconds(500), [&] { return wave_.Rendered() >= end; });
-  }
-  SDL_CloseAudioDevice(device_);
+void SdlSpeaker::FadeAndClose(std::unique_lock<std::mutex>& lock, int64_t at, int64_t maxMs, bool oneBufferMore) {
+  closing_ = true;
+  wave_.FadeOut(at);
+  // Through the output: the buffer holding the fade's end has been rendered (SDL plays a
+  // buffer before closing), and where there is time, the output has asked for the one after.
+  const int64_t through = wave_.FadeEnd() + SpeakerWave::EdgeDelay + (oneBufferMore ? bufferSamples_ : 0) + 1;
+  rendered_.wait_for(lock, std::chrono::milliseconds(maxMs), [&] { return wave_.Rendered() >= through; });
+  const SDL_AudioDeviceID device = device_;
   device_ = 0;
+  lock.unlock();
+  SDL_CloseAudioDevice(device);
+}
+
+void SdlSpeaker::Close(uint64_t t) {
+  std::unique_lock lock(mutex_);
+  if (device_ == 0) return;
+  // What is queued up to t plays out first: as long as it takes, and a little more.
+  const int64_t at = std::max(PositionOf(t), lastChange_);
+  const int64_t queuedMs = std::max<int64_t>(0, at - wave_.Rendered()) / SamplesPerMs;
+  FadeAndClose(lock, at, queuedMs + 1000, true);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSpeaker::Interrupt() {
+  std::unique_lock lock(mutex_);
+  if (device_ == 0) return;
+  FadeAndClose(lock, wave_.Rendered() - SpeakerWave::EdgeDelay, 55, false);
 }
 
 void SdlSpeaker::Callback(void* self, Uint8* stream, int bytes) {

@@ -1,5 +1,6 @@
 // The speaker on SDL's audio output: speaker changes stamped with program time are placed at
-// their exact sample of a 48 kHz stream, a small fixed latency behind.
+// their exact sample of a 48 kHz stream, a small fixed latency behind. An output whose clock
+// runs a little slow or fast is followed gently, only while the speaker is silent.
 #pragma once
 
 #include <SDL.h>
@@ -14,32 +15,47 @@ namespace platform {
 
 class SdlSpeaker {
  public:
-  // Opens the audio output; wallMs is the machine's clock now. False (with a reason) when there
-  // is no audio output to open.
-  bool Open(uint64_t wallMs, const char*& reason);
+  // Opens the audio output at this volume (1-100); wallMs is the machine's clock now. False
+  // (with a reason) when there is no audio output to open.
+  bool Open(uint64_t wallMs, int volume, const char*& reason);
   bool IsOpen() const { return device_ != 0; }
 
   // The speaker changes at program time t (ms): hz sounds that pitch, 0 is silence.
   void Changed(uint64_t t, unsigned hz);
 
-  // The run ends at program time t: a sounding speaker goes silent there, what is queued is
-  // played out (for at most a moment), and the output is closed.
+  // The run ends at program time t: what is queued up to t plays out, the wave fades to rest
+  // there, and the output is closed.
   void Close(uint64_t t);
 
-  // How many samples program time runs ahead of the stream at most before changes wait.
+  // The run ends now, from another thread: the wave fades to rest from the sample the output is
+  // at, and the output is closed. Bounded by a few of the output's buffers.
+  void Interrupt();
+
+  // How many samples program time runs ahead of the stream.
   static constexpr int64_t LatencySamples = SpeakerSampleRate / 1000 * 40;
+  // How far the stream may drift from that before the mapping follows it, by how much at most
+  // the mapping moves in one rest, and how long a silence is that the mapping may move through
+  // all the way (far longer than any rest of a tune).
+  static constexpr int64_t DriftToleranceSamples = SpeakerSampleRate / 1000 * 60;
+  static constexpr int64_t MostDriftStepSamples = SpeakerSampleRate / 1000 * 2;
+  static constexpr int64_t LongSilenceSamples = SpeakerSampleRate * 2;
 
  private:
   static void Callback(void* self, Uint8* stream, int bytes);
   int64_t PositionOf(uint64_t t) const;
+  // Fades out from output position at and waits (at most maxMs) until the fade is through the
+  // output (and one buffer more, if asked); then closes it. The lock is held on entry.
+  void FadeAndClose(std::unique_lock<std::mutex>& lock, int64_t at, int64_t maxMs, bool oneBufferMore);
 
   SDL_AudioDeviceID device_ = 0;
+  int bufferSamples_ = 0;
   std::mutex mutex_;  // guards everything below: the audio thread renders under it
   std::condition_variable rendered_;
   SpeakerWave wave_;
   int64_t offset_ = 0;     // the sample position of program time 0
   int64_t lastChange_ = 0; // where the latest change was placed
   bool sounding_ = false;  // whether the latest change sounds
+  bool closing_ = false;   // the end has begun: changes are passed over
 };
 
 }  // namespace platform

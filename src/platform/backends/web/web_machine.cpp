@@ -27,7 +27,7 @@ WebMachine* theWebMachine = nullptr;
 
 class WebMachine final : public Machine {
  public:
-  WebMachine() {
+  explicit WebMachine(int volume) : speaker_(volume) {
     theWebMachine = this;
     trace_ = abc_page_has_option("trace") != 0;
     start_ = emscripten_get_now();
@@ -178,9 +178,10 @@ class WebMachine final : public Machine {
 
 }  // namespace
 
-std::unique_ptr<Machine> MakeWebMachine() { return std::make_unique<WebMachine>(); }
+std::unique_ptr<Machine> MakeWebMachine(int volume) { return std::make_unique<WebMachine>(volume); }
 
 bool WebOptionGiven(const char* name) { return abc_page_has_option(name) != 0; }
+int WebOptionNumber(const char* name, int fallback) { return abc_page_number_option(name, fallback); }
 
 }  // namespace platform
 

@@ -33,7 +33,7 @@ void WebSpeaker::Changed(uint64_t t, unsigned hz) {
 void WebSpeaker::Render(uint64_t wallMs, std::span<float> out) {
   if (!Playing(wallMs)) {
     // A fresh stream: program time now maps to the latency ahead of its start.
-    wave_ = SpeakerWave{};
+    wave_ = SpeakerWave(amplitude_);
     offset_ = LatencySamples - static_cast<int64_t>(wallMs) * SamplesPerMs;
     if (hz_ != 0) wave_.Change(0, hz_);
     started_ = true;

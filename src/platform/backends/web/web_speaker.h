@@ -15,6 +15,9 @@ namespace platform {
 
 class WebSpeaker {
  public:
+  // At a volume of 0 (silent) to 100.
+  explicit WebSpeaker(int volume = DefaultVolume) : amplitude_(AmplitudeOfVolume(volume)) {}
+
   // The speaker changes at program time t (ms): hz sounds that pitch, 0 is silence.
   void Changed(uint64_t t, unsigned hz);
 
@@ -35,7 +38,8 @@ class WebSpeaker {
  private:
   int64_t PositionOf(uint64_t t) const;
 
-  SpeakerWave wave_;
+  float amplitude_;
+  SpeakerWave wave_{amplitude_};
   int64_t offset_ = 0;      // the sample position of program time 0
   unsigned hz_ = 0;         // the speaker's pitch as the program last set it
   bool started_ = false;    // whether the stream has ever been asked for samples

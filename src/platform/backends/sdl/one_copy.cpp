@@ -1,0 +1,161 @@
+#include "platform/backends/sdl/one_copy.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto MostWaitForTheFirstCopy = 3s;  // it may be between taking the lock and listening
+constexpr int AnswerMs = 2000;
+constexpr char RaiseRequest[] = "raise\n";
+
+// The display this run shows on, as a file name: the X display without its screen number, or
+// the Wayland display. None when there is neither.
+std::optional<std::string> DisplayKey() {
+  std::string key;
+  if (const char* x = std::getenv("DISPLAY"); x != nullptr && *x != '\0') {
+    std::string name = x;
+    const auto colon = name.rfind(':');
+    if (const auto dot = name.find('.', colon == std::string::npos ? 0 : colon); dot != std::string::npos)
+      name.erase(dot);
+    key = "x11-" + name;
+  } else if (const char* w = std::getenv("WAYLAND_DISPLAY"); w != nullptr && *w != '\0') {
+    key = std::string("wayland-") + w;
+  } else {
+    return {};
+  }
+  for (char& c : key)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) c = '_';
+  return key;
+}
+
+// The user's own folder for the lock and the socket: $XDG_RUNTIME_DIR/abc-corner, or a
+// folder of the user's own in /tmp when there is no runtime folder.
+std::optional<std::string> RuntimeFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string folder = runtime != nullptr && *runtime != '\0'
+                                 ? std::string(runtime) + "/abc-corner"
+                                 : "/tmp/abc-corner-" + std::to_string(getuid());
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  struct stat st {};
+  // The folder must be the user's own and no one else's to write in.
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 022) != 0)
+    return {};
+  return folder;
+}
+
+sockaddr_un SocketAddress(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  return address;
+}
+
+// Answers later starts for the rest of the run.
+void Listen(int listener, std::function<void()> raise) {
+  std::thread([listener, raise = std::move(raise)] {
+    for (;;) {
+      const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (connection < 0) {
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        return;
+      }
+      char request[16] = {};
+      pollfd p{connection, POLLIN, 0};
+      if (poll(&p, 1, AnswerMs) > 0 && read(connection, request, sizeof request - 1) > 0 &&
+          std::strcmp(request, RaiseRequest) == 0) {
+        raise();
+        (void)!write(connection, "ok\n", 3);
+      }
+      close(connection);
+    }
+  }).detach();
+}
+
+// Asks the copy listening at path to come to the front; true when it said it would.
+bool AskToRaise(const std::string& path) {
+  const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s < 0) return false;
+  const sockaddr_un address = SocketAddress(path);
+  bool raised = false;
+  if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+      write(s, RaiseRequest, sizeof RaiseRequest - 1) == static_cast<ssize_t>(sizeof RaiseRequest - 1)) {
+    char answer[4] = {};
+    pollfd p{s, POLLIN, 0};
+    raised = poll(&p, 1, AnswerMs) > 0 && read(s, answer, 3) == 3 && std::strcmp(answer, "ok\n") == 0;
+  }
+  close(s);
+  return raised;
+}
+
+}  // namespace
+
+bool ClaimTheDisplay(std::function<void()> raise) {
+  const std::optional<std::string> key = DisplayKey();
+  if (!key) return true;
+  const std::optional<std::string> folder = RuntimeFolder();
+  if (!folder) {
+    std::fputs("abc-corner: no private runtime folder: a second copy would not be noticed\n", stderr);
+    return true;
+  }
+  const std::string lockPath = *folder + "/" + *key + ".lock";
+  const std::string socketPath = *folder + "/" + *key + ".socket";
+  const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock < 0) {
+    std::fprintf(stderr, "abc-corner: %s: %s: a second copy would not be noticed\n", lockPath.c_str(),
+                 std::strerror(errno));
+    return true;
+  }
+  const auto giveUp = std::chrono::steady_clock::now() + MostWaitForTheFirstCopy;
+  for (;;) {
+    if (flock(lock, LOCK_EX | LOCK_NB) == 0) {
+      // This run holds the display until it ends (the lock goes with the process).
+      const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      const sockaddr_un address = SocketAddress(socketPath);
+      unlink(socketPath.c_str());
+      if (listener < 0 || bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+          listen(listener, 4) != 0) {
+        std::fprintf(stderr, "abc-corner: %s: %s: a second copy could not bring this one to the front\n",
+                     socketPath.c_str(), std::strerror(errno));
+        if (listener >= 0) close(listener);
+        return true;
+      }
+      Listen(listener, std::move(raise));
+      return true;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      std::fprintf(stderr, "abc-corner: %s: %s: a second copy would not be noticed\n", lockPath.c_str(),
+                   std::strerror(errno));
+      return true;
+    }
+    if (AskToRaise(socketPath)) {
+      std::fputs("abc-corner: already running on this display: its window is brought to the front\n", stderr);
+      return false;
+    }
+    if (std::chrono::steady_clock::now() >= giveUp) {
+      std::fputs("abc-corner: already running on this display, but it does not answer\n", stderr);
+      return false;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+}  // namespace platform

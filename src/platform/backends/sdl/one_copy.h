@@ -1,0 +1,17 @@
+// One copy of the program at a time for a user on a display. The first copy holds a lock file
+// in the user's runtime folder, keyed by the display, and listens on a Unix socket beside it;
+// a later start finds the lock held, asks the first copy through the socket to bring its
+// window to the front, and ends.
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+// Claims the display for this run. True when this is the only copy (or there is no display to
+// key a claim by); the listener then calls raise, on a thread of its own, whenever a later
+// start asks. False when another copy runs: it has been asked to come to the front and a line
+// saying so is on standard error.
+bool ClaimTheDisplay(std::function<void()> raise);
+
+}  // namespace platform

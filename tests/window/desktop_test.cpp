@@ -1,0 +1,283 @@
+// The program on a desktop as a parent meets it: full screen keeps the keyboard from the
+// desktop's shortcuts, a window leaves the desktop alone, one copy at a time, the volume, and
+// even pixels at any size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+#include "audio_analysis.h"
+#include "support/harness.h"
+#include "window_session.h"
+#include "x_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace window_session;
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Full screen as the child has it: the window manager shows it full screen and not hidden, it
+// is the active window, and the keyboard is held by the program.
+::testing::AssertionResult KeepsTheDesktop(Session& s) {
+  const auto state = s.desktop.WindowState(s.window);
+  if (!Has(state, "_NET_WM_STATE_FULLSCREEN") || Has(state, "_NET_WM_STATE_HIDDEN"))
+    return ::testing::AssertionFailure() << "the window is not full screen and shown";
+  if (s.desktop.ActiveWindow() != s.window) return ::testing::AssertionFailure() << "another window is active";
+  if (!s.desktop.KeyboardHeldByAnother()) return ::testing::AssertionFailure() << "the keyboard is free";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(Desktop, InFullScreenTheDesktopsShortcutsNeitherHideTheWindowNorReachTheWindowManager) {
+  Session s({}, {}, true);
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  ASSERT_TRUE(s.HeardChimes(1));
+  ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience)) << KeepsTheDesktop(s);
+  int chimes = 1;
+  for (const char* keys : {"alt+Tab", "super", "super+d", "alt+F4", "ctrl+w", "alt+Escape", "ctrl+alt+Left",
+                           "ctrl+alt+Right", "ctrl+alt+Up", "ctrl+alt+Down", "super+Tab"}) {
+    SCOPED_TRACE(keys);
+    s.desktop.Key(keys);
+    // Q then redraws the menu, which chimes: the keys went to the program, and everything
+    // typed before it has been taken.
+    s.desktop.Key("q");
+    ASSERT_TRUE(s.HeardChimes(++chimes));
+    EXPECT_TRUE(KeepsTheDesktop(s));
+    ASSERT_FALSE(s.program.WaitForExit(0ms).has_value());
+  }
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+TEST(Desktop, AWindowThatPopsUpOverTheFullScreenDoesNotKeepTheKeys) {
+  Session s({}, {}, true);
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  ASSERT_TRUE(s.HeardChimes(1));
+  ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience));
+  for (int popup = 1; popup <= 2; ++popup) {
+    SCOPED_TRACE(popup);
+    s.desktop.PopUp();
+    EXPECT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, 10s)) << KeepsTheDesktop(s);
+    s.desktop.Key("q");
+    EXPECT_TRUE(s.HeardChimes(1 + popup));
+  }
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+TEST(Desktop, InAWindowTheDesktopBehavesAsUsual) {
+  Session s({"--window"}, {}, true);
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  EXPECT_FALSE(s.desktop.KeyboardHeldByAnother());
+  // The window manager's Alt+F4 closes it, and closing the window is the quick exit.
+  s.desktop.Key("alt+F4");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+TEST(Desktop, AfterF11TheWindowGivesTheKeyboardBackAndF11TakesItAgain) {
+  Session s({}, {}, true);
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience));
+  s.desktop.Key("F11");
+  EXPECT_TRUE(WaitUntil([&] { return !s.desktop.KeyboardHeldByAnother(); }, Patience));
+  s.desktop.Key("F11");
+  EXPECT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience));
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+TEST(Desktop, TheWindowCannotBeMadeSmallerThan640By480) {
+  Session s({"--window"}, {}, true);
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  auto atLeastTheSmallest = [&] {
+    const WindowPlace place = s.desktop.PlaceOf(s.window);
+    return place.width >= 640 && place.height >= 480;
+  };
+  // Too low: once the new width is there, the height comes back to 480.
+  s.desktop.Resize(s.window, 800, 400);
+  ASSERT_TRUE(WaitUntil([&] { return s.desktop.PlaceOf(s.window).width == 800; }, Patience));
+  EXPECT_TRUE(WaitUntil(atLeastTheSmallest, Patience));
+  // Too small both ways: once the width has changed, both come back.
+  s.desktop.Resize(s.window, 300, 200);
+  ASSERT_TRUE(WaitUntil([&] { return s.desktop.PlaceOf(s.window).width != 800; }, Patience));
+  EXPECT_TRUE(WaitUntil(atLeastTheSmallest, Patience));
+  s.desktop.Key("q");  // the program goes on as before
+  ASSERT_TRUE(s.HeardChimes(2));
+  EXPECT_TRUE(atLeastTheSmallest());
+  EXPECT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+TEST(Desktop, ASecondStartOnTheSameDisplayRaisesTheFirstAndEnds) {
+  Session s({"--window"}, {}, true);
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  // Another window on top, with the focus.
+  const unsigned long popup = s.desktop.PopUp();
+  ASSERT_TRUE(WaitUntil([&] { return s.desktop.ActiveWindow() == popup; }, Patience));
+  RunningProgram second(s.Command({"--window"}), s.folder, s.Environment({}));
+  EXPECT_EQ(second.WaitForExit(Patience), 0);
+  const std::string errors = second.Errors();
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_NE(errors.find("already running"), std::string::npos) << errors;
+  EXPECT_TRUE(WaitUntil([&] { return s.desktop.ActiveWindow() == s.window; }, Patience));
+  // The first runs on as it was.
+  s.desktop.Key("q");
+  EXPECT_TRUE(s.HeardChimes(2));
+  // On another display, or in the harness, a copy runs beside it.
+  EXPECT_EQ(RunHeadless("=", s.folder).status, 0);
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+TEST(Desktop, OfCopiesStartedAllAtOnceExactlyOneRuns) {
+  VirtualDesktop desktop;
+  const fs::path folder = ScratchFolder("at-once");
+  fs::create_directories(folder / "run");
+  const auto env = EnvironmentWith({"DISPLAY=" + desktop.Name(), "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY",
+                                    "SDL_AUDIODRIVER=dummy", "XDG_RUNTIME_DIR=" + (folder / "run").string()});
+  std::vector<std::unique_ptr<RunningProgram>> copies;
+  for (int i = 0; i < 4; ++i)
+    copies.push_back(std::make_unique<RunningProgram>(std::vector<std::string>{ABC_CORNER_EXE, "--window"}, folder, env));
+  // All but one end with status 0; the one left shows its window and runs on.
+  std::vector<std::optional<int>> statuses(copies.size());
+  auto ended = [&] {
+    int count = 0;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+      if (!statuses[i]) statuses[i] = copies[i]->WaitForExit(0ms);
+      if (statuses[i]) ++count;
+    }
+    return count;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return ended() == 3; }, Patience));
+  EXPECT_TRUE(WaitUntil([&] { return desktop.FindWindow("abc-corner").has_value(); }, Patience));
+  EXPECT_EQ(ended(), 3);
+  for (std::size_t i = 0; i < copies.size(); ++i)
+    if (statuses[i]) {
+      EXPECT_EQ(*statuses[i], 0) << copies[i]->Errors();
+    }
+}
+
+// The level of the menu's first chime note in the recording, as RMS.
+double ChimeLevel(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  Session s(args, env);
+  s.WindowShown();
+  if (!s.HeardChimes(1)) return -1;
+  s.desktop.Key("equal");
+  s.program.WaitForExit(Patience);
+  const std::vector<float> samples = audio_analysis::ReadFloatSamples(s.audio);
+  const auto tones = audio_analysis::FindTones(samples, 48000);
+  if (tones.empty()) return -1;
+  // The middle of the note, clear of its edges.
+  const auto first = static_cast<std::size_t>(tones[0].start + 200), last = static_cast<std::size_t>(tones[0].end - 200);
+  double sum = 0;
+  for (std::size_t i = first; i < last; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+  return std::sqrt(sum / static_cast<double>(last - first));
+}
+
+TEST(Desktop, TheVolumeSetsTheLevelInProportionAndIsComfortableByDefault) {
+  const double byDefault = ChimeLevel({"--window"});
+  EXPECT_NEAR(20 * std::log10(byDefault), -20.0, 1.0);
+  const double full = ChimeLevel({"--window", "--volume", "100"});
+  EXPECT_NEAR(ChimeLevel({"--window", "--volume", "25"}) / full, 0.25, 0.01);
+  EXPECT_NEAR(ChimeLevel({"--window"}, {"ABC_CORNER_VOLUME=10"}) / full, 0.10, 0.01);
+  // The option wins over the setting.
+  EXPECT_NEAR(ChimeLevel({"--window", "--volume", "50"}, {"ABC_CORNER_VOLUME=10"}) / full, 0.5, 0.01);
+}
+
+TEST(Desktop, AtVolumeZeroNoAudioOutputIsOpened) {
+  for (const auto& [args, env] : {std::pair<std::vector<std::string>, std::vector<std::string>>{{"--window", "--volume", "0"}, {}},
+                                  {{"--window"}, {"ABC_CORNER_VOLUME=0"}}}) {
+    Session s(args, env);
+    s.WindowShown();
+    ASSERT_TRUE(s.Shows(Shots().menu));
+    s.desktop.Key("q");
+    EXPECT_TRUE(s.Shows(Shots().menu));
+    s.desktop.Key("equal");
+    EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+    EXPECT_FALSE(fs::exists(s.audio));  // the disk driver was never opened
+    EXPECT_EQ(s.program.Errors(), "");
+  }
+}
+
+TEST(Desktop, AVolumeThatIsNotAWholeNumberFrom0To100IsRefused) {
+  const fs::path folder = ScratchFolder("bad-volume");
+  for (const std::string bad : {"101", "-1", "abc", "", "5x", "1000", "+5", " 7"}) {
+    SCOPED_TRACE("\"" + bad + "\"");
+    for (bool asSetting : {false, true}) {
+      RunResult run = asSetting ? RunCommand({ABC_CORNER_EXE, "--headless", "--keys", "="}, folder, {"ABC_CORNER_VOLUME=" + bad})
+                          : RunCommand({ABC_CORNER_EXE, "--headless", "--volume", bad, "--keys", "="}, folder);
+      if (asSetting && bad.empty()) {
+        EXPECT_EQ(run.status, 0);  // an empty setting is no setting
+        continue;
+      }
+      EXPECT_EQ(run.status, 2);
+      EXPECT_NE(run.errors.find("0 to 100"), std::string::npos) << run.errors;
+    }
+  }
+}
+
+// The light each of the menu's three outlines (1-pixel lines of the page) gives off across
+// its thickness, full screen at sizes where the page's pixels are 2.25 x 3.09 and
+// 1.875 x 2.57 screen pixels.
+TEST(Desktop, EveryOneOfTheMenusOutlinesShowsEquallyThickAtNonIntegerSizes) {
+  for (auto [width, height] : {std::pair{1920, 1080}, std::pair{1600, 900}}) {
+  SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+  Session s({}, {}, true, width, height);
+  s.WindowShown();
+  ASSERT_TRUE(WaitUntil([&] { return s.desktop.PlaceOf(s.window).width == width; }, Patience));
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  const PngImage screen = s.desktop.Capture();
+  const WindowPlace picture = s.Picture();
+  ASSERT_EQ(picture.width, height * 4 / 3);
+  // The outlines are white on the menu's red panel.
+  const Rgb8 red{170, 0, 0};
+  auto luma = [](Rgb8 c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; };
+  // Across a line of the page, the light above the red, summed over the screen pixels around
+  // it, per screen pixel that a page pixel is wide (or tall) at this size: the same for
+  // every line, whichever screen pixels it falls on.
+  const double wide = picture.width / 640.0, tall = picture.height / 350.0;
+  auto acrossRow = [&](int pageX, int pageY) {
+    const int sx = picture.x + static_cast<int>((pageX + 0.5) * wide);
+    double light = 0;
+    for (int sy = picture.y + static_cast<int>((pageY - 2) * tall); sy < picture.y + (pageY + 3) * tall; ++sy)
+      light += std::max(0.0, luma(DesktopPixel(screen, sx, sy)) - luma(red));
+    return light / tall;
+  };
+  auto acrossColumn = [&](int pageX, int pageY) {
+    const int sy = picture.y + static_cast<int>((pageY + 0.5) * tall);
+    double light = 0;
+    for (int sx = picture.x + static_cast<int>((pageX - 2) * wide); sx < picture.x + (pageX + 3) * wide; ++sx)
+      light += std::max(0.0, luma(DesktopPixel(screen, sx, sy)) - luma(red));
+    return light / wide;
+  };
+  std::vector<double> lines;
+  for (int pageX : {160, 300, 455})
+    for (int pageY : {25, 30, 35, 290, 295, 300})  // the three top edges and the three bottom ones
+      lines.push_back(acrossRow(pageX, pageY));
+  for (int pageY : {60, 150, 240})
+    for (int pageX : {130, 480})  // the sides, which the three share
+      lines.push_back(acrossColumn(pageX, pageY));
+  const auto [least, most] = std::minmax_element(lines.begin(), lines.end());
+  EXPECT_GT(*least, 0);
+  EXPECT_LE(*most / *least, 1.10);
+  // Crisp: the red between two outlines (rows 26-29) keeps its own colour in the middle.
+  EXPECT_EQ(ShownPixel(screen, picture, 300, 27), red);
+  EXPECT_EQ(ShownPixel(screen, picture, 300, 28), red);
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+  }
+}
+
+}  // namespace

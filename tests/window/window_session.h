@@ -1,0 +1,184 @@
+// What the window tests share: the program on a desktop of its own, with its sound going to a
+// file, and how its picture is read back off the desktop.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "audio_analysis.h"
+#include "support/harness.h"
+#include "x_session.h"
+
+namespace window_session {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+inline constexpr auto Patience = 60s;  // generous: a loaded machine may be slow, never wrong
+
+// What the program shows, as the headless machine renders it: the splash 100 ms in, the menu,
+// the information screen.
+struct Reference {
+  PngImage splash, menu, info;
+};
+
+inline const Reference& Shots() {
+  static const Reference reference = [] {
+    RunResult run = RunHeadless("+100 <Shot> i", ScratchFolder("reference"));
+    if (run.status != 0) throw std::runtime_error("the headless reference run failed: " + run.errors);
+    return Reference{run.Shot("0001.png"), run.Shot("0002.png"), run.Shot("0003.png")};
+  }();
+  return reference;
+}
+
+// Where a 640 x 350 screen shown as a 4:3 picture goes in a window: as large as fits, centred.
+inline WindowPlace PictureIn(const WindowPlace& window) {
+  int w = window.width, h = window.width * 3 / 4;
+  if (h > window.height) {
+    h = window.height;
+    w = window.height * 4 / 3;
+  }
+  return {window.x + (window.width - w) / 2, window.y + (window.height - h) / 2, w, h};
+}
+
+// A pixel of the desktop; off the desktop, a colour the program never shows.
+inline Rgb8 DesktopPixel(const PngImage& screen, int x, int y) {
+  if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return {1, 2, 3};
+  return screen.At(x, y);
+}
+
+inline Rgb8 ShownPixel(const PngImage& screen, const WindowPlace& picture, int x, int y) {
+  const int sx = picture.x + static_cast<int>((x + 0.5) * picture.width / 640);
+  const int sy = picture.y + static_cast<int>((y + 0.5) * picture.height / 350);
+  return DesktopPixel(screen, sx, sy);
+}
+
+// Whether the window shows the reference's pixel (x, y): in its own colour where its
+// neighbours share it; at a seam between colours, where the scaling's filter blends the
+// neighbouring pixels in, as a blend of which its own colour is a good part (the middle of a
+// pixel is never mostly its neighbours').
+inline bool ShowsPixel(const PngImage& screen, const WindowPlace& picture, const PngImage& reference, int x, int y) {
+  const Rgb8 shown = ShownPixel(screen, picture, x, y);
+  const Rgb8 own = reference.At(x, y);
+  if (shown == own) return true;
+  int farthest[3] = {0, 0, 0};  // the largest difference of a neighbour from its own colour
+  int low[3] = {own.r, own.g, own.b}, high[3] = {own.r, own.g, own.b};
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const Rgb8 c = reference.At(std::clamp(x + dx, 0, 639), std::clamp(y + dy, 0, 349));
+      const int n[3] = {c.r, c.g, c.b}, o[3] = {own.r, own.g, own.b};
+      for (int k = 0; k < 3; ++k) {
+        farthest[k] = std::max(farthest[k], std::abs(n[k] - o[k]));
+        low[k] = std::min(low[k], n[k]);
+        high[k] = std::max(high[k], n[k]);
+      }
+    }
+  const int v[3] = {shown.r, shown.g, shown.b}, o[3] = {own.r, own.g, own.b};
+  for (int k = 0; k < 3; ++k)
+    if (v[k] + 1 < low[k] || v[k] > high[k] + 1 || std::abs(v[k] - o[k]) > 0.8 * farthest[k] + 2) return false;
+  return true;
+}
+
+// The share of the screen's pixels that the window shows as the reference has them, within
+// the rows given.
+inline double Likeness(const PngImage& screen, const WindowPlace& picture, const PngImage& reference, int top = 0,
+                       int bottom = 350) {
+  long same = 0, all = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < 640; ++x, ++all)
+      if (ShowsPixel(screen, picture, reference, x, y)) ++same;
+  return static_cast<double>(same) / static_cast<double>(all);
+}
+
+// The letterbox around the picture is black.
+inline bool BlackAround(const PngImage& screen, const WindowPlace& window, const WindowPlace& picture) {
+  const Rgb8 black{0, 0, 0};
+  for (int y = window.y; y < window.y + window.height; y += 3)
+    for (int x = window.x; x < window.x + window.width; x += 3) {
+      const bool inside = x >= picture.x && x < picture.x + picture.width && y >= picture.y && y < picture.y + picture.height;
+      if (!inside && !(DesktopPixel(screen, x, y) == black)) return false;
+    }
+  return true;
+}
+
+// Puts the generated pictures into a folder, but for those named.
+inline void CopyPictures(const fs::path& folder, const std::vector<std::string>& leaveOut = {}) {
+  for (const auto& entry : fs::directory_iterator(PicturesFolder())) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(leaveOut.begin(), leaveOut.end(), name) == leaveOut.end())
+      fs::copy_file(entry.path(), folder / name, fs::copy_options::overwrite_existing);
+  }
+}
+
+// The program running on a desktop of its own, with its sound going to a file.
+struct Session {
+  VirtualDesktop desktop;
+  fs::path folder = ScratchFolder("window");
+  fs::path audio = folder / "audio.raw";
+  RunningProgram program;
+  unsigned long window = 0;
+
+  // With pictures, the generated pictures but those named are put in the working folder first.
+  explicit Session(std::vector<std::string> args = {"--window"}, std::vector<std::string> env = {},
+                   bool windowManager = false, int width = 1024, int height = 768,
+                   std::optional<std::vector<std::string>> picturesLeftOut = std::nullopt)
+      : desktop(width, height), program(Start(windowManager, args, picturesLeftOut), folder, Environment(env)) {}
+
+  std::vector<std::string> Start(bool windowManager, std::vector<std::string> args,
+                                 const std::optional<std::vector<std::string>>& picturesLeftOut) {
+    if (picturesLeftOut) CopyPictures(folder, *picturesLeftOut);
+    if (windowManager) desktop.StartWindowManager();
+    return Command(args);
+  }
+
+  std::vector<std::string> Command(std::vector<std::string> args) {
+    args.insert(args.begin(), ABC_CORNER_EXE);
+    return args;
+  }
+  std::vector<std::string> Environment(std::vector<std::string> env) {
+    fs::create_directories(folder / "run");
+    std::vector<std::string> settings = {"DISPLAY=" + desktop.Name(), "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY",
+                                         "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.string(),
+                                         "XDG_RUNTIME_DIR=" + (folder / "run").string()};
+    settings.insert(settings.end(), env.begin(), env.end());
+    return EnvironmentWith(settings);
+  }
+
+  // Waits for the window to be on the desktop.
+  void WindowShown() {
+    std::optional<unsigned long> found;
+    ASSERT_TRUE(WaitUntil([&] { return (found = desktop.FindWindow("abc-corner")).has_value(); }, Patience))
+        << program.Errors();
+    window = *found;
+  }
+  WindowPlace Picture() { return PictureIn(desktop.PlaceOf(window)); }
+  // Waits until the window shows the reference (all but a sliver of pixels at the scaling's seams).
+  bool Shows(const PngImage& reference) {
+    return WaitUntil([&] { return Likeness(desktop.Capture(), Picture(), reference) > 0.995; }, Patience);
+  }
+  // The tones recorded so far (none before the program opens its audio output).
+  std::vector<audio_analysis::Tone> Tones() {
+    std::error_code error;
+    if (!fs::exists(audio, error)) return {};
+    return audio_analysis::FindTones(audio_analysis::ReadFloatSamples(audio), 48000);
+  }
+  // The menu chimes heard so far: 491 Hz then 516 Hz.
+  int Chimes() {
+    auto tones = Tones();
+    int chimes = 0;
+    for (std::size_t i = 0; i + 1 < tones.size(); ++i)
+      if (std::fabs(tones[i].hz - 491) < 2 && std::fabs(tones[i + 1].hz - 516) < 2) ++chimes;
+    return chimes;
+  }
+  bool HeardChimes(int n) {
+    return WaitUntil([&] { return Chimes() >= n; }, Patience);
+  }
+};
+
+}  // namespace window_session
