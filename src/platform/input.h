@@ -23,6 +23,9 @@ bool PostBreakKey();
 // The window was closed: the quick exit, ending the run at once with status 0; under the child
 // lock nothing happens.
 void PostWindowClose();
+// Whether the window may leave full screen now (F11): not under the child lock, where the
+// desktop behind it would be one key away.
+bool MayLeaveFullScreen();
 // The parent's key (Ctrl+Alt+Shift+Q): under the child lock its way out, taken at the next key
 // read or KeyPressed; false without the lock, when the key is only what it types.
 bool PostParentExit();

@@ -16,6 +16,7 @@
 
 #include "printing/form_check.h"
 #include "support/harness.h"
+#include "support/silent_server.h"
 
 namespace fs = std::filesystem;
 
@@ -175,23 +176,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CupsUnreachable{"NamedYes", "cups:Office", "p y", 152},
                     CupsUnreachable{"NamedNo", "cups:Office", "p <Esc>", 0}),
     [](const testing::TestParamInfo<CupsUnreachable>& param) { return std::string(param.param.name); });
-
-// A print server that takes the connection and then never says a word.
-class SilentServer {
- public:
-  explicit SilentServer(const fs::path& path) {
-    fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 16) != 0)
-      throw std::runtime_error("cannot listen on " + path.string());
-  }
-  ~SilentServer() { close(fd_); }
-
- private:
-  int fd_ = -1;
-};
 
 TEST(SilentScheduler, IsANotReadyPrinterOnceThePrintersTimeIsUp) {
   fs::path folder = ScratchFolder("silent");

@@ -95,6 +95,42 @@ TEST(Desktop, AfterF11TheWindowGivesTheKeyboardBackAndF11TakesItAgain) {
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
 }
 
+TEST(Desktop, UnderTheChildLockF11DoesNotLeaveFullScreenButEntersIt) {
+  // Full screen: F11 would hand the child the desktop, so it does nothing.
+  {
+    Session s({"--child-lock"}, {}, true);
+    s.WindowShown();
+    ASSERT_TRUE(s.Shows(Shots().menu));
+    ASSERT_TRUE(s.HeardChimes(1));
+    ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience));
+    s.desktop.Key("F11");
+    s.desktop.Key("q");  // taken after the F11: the menu chimes again
+    ASSERT_TRUE(s.HeardChimes(2));
+    EXPECT_TRUE(KeepsTheDesktop(s));
+    s.desktop.Key("i");  // away from the menu the parent's key is the quick exit, not the farewell
+    ASSERT_TRUE(s.Shows(Shots().info));
+    s.desktop.Key("ctrl+alt+shift+q");
+    EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+  }
+  // A window the parent opened: F11 still makes it full screen, and then it stays so.
+  {
+    Session s({"--window", "--child-lock"}, {}, true);
+    s.WindowShown();
+    ASSERT_TRUE(s.Shows(Shots().menu));
+    EXPECT_FALSE(s.desktop.KeyboardHeldByAnother());
+    s.desktop.Key("F11");
+    ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience)) << KeepsTheDesktop(s);
+    s.desktop.Key("F11");
+    s.desktop.Key("q");
+    ASSERT_TRUE(s.HeardChimes(2));
+    EXPECT_TRUE(KeepsTheDesktop(s));
+    s.desktop.Key("i");  // away from the menu the parent's key is the quick exit, not the farewell
+    ASSERT_TRUE(s.Shows(Shots().info));
+    s.desktop.Key("ctrl+alt+shift+q");
+    EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+  }
+}
+
 TEST(Desktop, TheWindowCannotBeMadeSmallerThan640By480) {
   Session s({"--window"}, {}, true);
   s.WindowShown();

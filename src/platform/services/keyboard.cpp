@@ -48,6 +48,8 @@ void PostWindowClose() {
   if (!childLock) Halt(0);
 }
 
+bool MayLeaveFullScreen() { return !childLock; }
+
 bool PostParentExit() {
   if (!childLock) return false;
   parentExitPending = true;

@@ -184,6 +184,7 @@ class SdlMachineImpl final : public SdlMachine {
             if (!PostParentExit()) PostKeystroke(meaning.key);
             break;
           case KeyDownMeaning::ToggleFullScreen:
+            if (display_.FullScreen() && !MayLeaveFullScreen()) break;
             display_.ToggleFullScreen();
             dirty_ = true;
             break;
