@@ -41,15 +41,30 @@ TEST_PACKAGES := \
   desktop-file-utils \
   appstream \
   lintian \
-  man-db
+  man-db \
+  $(WEB_PACKAGES) \
+  chromium \
+  $(NPM_PACKAGE)
+
+# To build the page (make web). The page tests drive chromium from Node with npm's packages;
+# npm comes with some Node.js builds, and is Debian's own package beside Debian's nodejs.
+WEB_PACKAGES := \
+  emscripten \
+  nodejs
+NPM_PACKAGE := $(if $(shell command -v npm),,npm)
 
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 FUZZ_WORKERS ?= 2
 
-.PHONY: all deps deps-deb deps-test configure configure-tests build build-tests run deb test test-sanitized \
-        test-fuzz bench clean
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8640
+# Debian's emcc finds its JavaScript modules only in Debian's own Node.js folder.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+
+.PHONY: all deps deps-deb deps-test deps-web configure configure-tests build build-tests run deb test \
+        test-sanitized test-fuzz bench clean web web-serve
 
 all: build
 
@@ -61,6 +76,9 @@ deps-deb:
 
 deps-test:
 	@tools/install-deps.sh $(PACKAGES) $(DEB_PACKAGES) $(TEST_PACKAGES)
+
+deps-web:
+	@tools/install-deps.sh $(PACKAGES) $(WEB_PACKAGES)
 
 # The tests are built too when their packages are there (see CMakeLists.txt).
 configure: deps
@@ -83,7 +101,9 @@ run: build
 deb: deps-deb build
 	cd $(BUILD) && cpack -G DEB
 
+# The page tests need the web build; without emscripten they are skipped and say so.
 test: build-tests
+	@if command -v emcc >/dev/null 2>&1; then $(MAKE) --no-print-directory web; fi
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-sanitized
 	@$(MAKE) --no-print-directory test-fuzz
@@ -104,11 +124,26 @@ test-fuzz: deps-test
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_WORKERS=$(FUZZ_WORKERS) ctest --output-on-failure -L fuzz -j $(JOBS)
 
+# The program as a static web page in $(WEB_BUILD)/, with the fonts and pictures of the host build.
+web: deps-web build
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DABC_HOST_BUILD=$(CURDIR)/$(BUILD) >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on this machine only, for trying it: http://127.0.0.1:$(WEB_PORT)/
+web-serve: web
+	@node tools/web-serve.js $(WEB_BUILD) $(WEB_PORT)
+
 bench: build-tests
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@status=0; for b in $(BUILD)/bench/*; do \
 	  if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || { echo "$$b: over its allowance"; status=1; }; fi; \
-	done; exit $$status
+	done; \
+	if command -v emcc >/dev/null 2>&1 && [ -x /usr/bin/chromium ]; then \
+	  $(MAKE) --no-print-directory web && tests/web/run_page_tests.sh --install-only && \
+	  { node bench/web_load_bench.js $(WEB_BUILD) || { echo "web_load_bench: over its allowance"; status=1; }; }; \
+	else echo "web_load_bench: skipped, emscripten or chromium is not installed"; fi; \
+	exit $$status
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

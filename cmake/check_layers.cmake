@@ -1,5 +1,6 @@
 # Fails when a source includes across the layers the wrong way:
-#   shell -> activities, screens -> common, media -> platform -> backends (named only by main)
+#   shell -> activities, screens -> common, media -> platform -> backends (named only by the
+#   mains: the desktop's and the browser's)
 # SDL is included only in src/platform/backends/sdl, CUPS only in the CUPS printer.
 # Run as: cmake -DROOT=<source tree> -P check_layers.cmake
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
@@ -18,7 +19,7 @@ set(rules
   "the shell from below it @ ^src/(activities|screens|common|media|platform)/ @ ^$ @ \"shell/"
   "activities or screens from below them @ ^src/(common|media|platform)/ @ ^$ @ \"(activities|screens)/"
   "common or media from the platform @ ^src/platform/ @ ^$ @ \"(common|media)/"
-  "a backend from above the platform @ ^src/ @ ^src/platform/backends/|^src/shell/main\\.cpp$ @ \"platform/backends/"
+  "a backend from above the platform @ ^src/ @ ^src/platform/backends/|^src/shell/(web_)?main\\.cpp$ @ \"platform/backends/"
   "a backend from the platform core @ ^src/platform/ @ ^src/platform/backends/ @ \"platform/backends/")
 
 set(offenders "")

@@ -11,8 +11,15 @@ namespace {
 
 constexpr int DefaultTimeoutMs = 30000;
 
-// An empty setting is the default: the system's default queue.
-std::string DestinationOrDefault(std::string value) { return value.empty() ? "cups" : value; }
+// Where the printer goes when nothing says: the system's printing, or the page in the browser.
+#ifdef ABC_PRINTER_ON_PAGE
+constexpr const char* DefaultDestination = "page";
+#else
+constexpr const char* DefaultDestination = "cups";
+#endif
+
+// An empty setting is the default.
+std::string DestinationOrDefault(std::string value) { return value.empty() ? DefaultDestination : value; }
 
 std::string destination = [] {
   const char* setting = std::getenv("ABC_CORNER_PRINTER");
@@ -56,11 +63,17 @@ void PrinterOpen(platform::SourcePlace where) {
   using namespace platform;
   int error = 0;
   device.reset();
+#ifdef ABC_PRINTER_ON_PAGE
+  if (destination == "page")
+    device = OpenPagePrinter(error);
+  else
+#else
   if (destination == "cups")
     device = OpenCupsPrinter("", error);
   else if (destination.rfind("cups:", 0) == 0)
     device = OpenCupsPrinter(destination.substr(5), error);
   else
+#endif
     device = OpenPathPrinter(destination, error);
   if (device == nullptr) RunError(error != 0 ? error : GeneralFailure, where);
 }

@@ -19,9 +19,11 @@ class PrinterDevice {
 // ready (152): ABC_CORNER_PRINTER_TIMEOUT_MS, 30 seconds by default.
 int PrinterTimeoutMs();
 
-// Opens the destination: "cups", "cups:QUEUE" or a path. On failure returns null and sets
+// Opens the destination: "cups", "cups:QUEUE", "page" or a path. On failure returns null and sets
 // error to the runtime error number.
 std::unique_ptr<PrinterDevice> OpenPathPrinter(const std::string& path, int& error);
 std::unique_ptr<PrinterDevice> OpenCupsPrinter(const std::string& queue, int& error);
+// The page's printer, in the browser ("page"): the page prints each job.
+std::unique_ptr<PrinterDevice> OpenPagePrinter(int& error);
 
 }  // namespace platform

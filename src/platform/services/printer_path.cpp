@@ -109,7 +109,7 @@ class PathPrinter final : public PrinterDevice {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (left <= 0) return DeviceNotReady;
       if (claimedReady) {
-        timespec pause{0, std::min<long>(left, RetryPauseMs) * 1000000L};
+        timespec pause{0, static_cast<long>(std::min<decltype(left)>(left, RetryPauseMs)) * 1000000L};
         nanosleep(&pause, nullptr);
       }
       pollfd ready{fd_, POLLOUT, 0};

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/services/console.h"
 #include "platform/surface/screen.h"
+#include "platform/surface/text_cursor.h"
 
 namespace platform {
 namespace {
@@ -13,20 +13,6 @@ namespace {
 // The monitor's picture: 640 x 350 pixels on a 4:3 screen.
 constexpr int PictureWidth = 640;
 constexpr int PictureHeight = 480;
-constexpr int CellWidth = 8;
-constexpr int CellHeight = 14;
-
-// The text screen's cursor: the two bottom lines of its cell, in the cell's text colour.
-void DrawCursor(uint32_t* pixels) {
-  const int row = ConsoleCursorRow();
-  const int column = ConsoleCursorColumn();
-  if (row < 0 || row >= ConsoleRows || column < 0 || column >= ConsoleColumns) return;
-  const Rgb& c = PaletteRgb[ConsoleAt(row, column).attr & 15];
-  const uint32_t color = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
-  for (int y = CellHeight - 2; y < CellHeight; ++y)
-    for (int x = 0; x < CellWidth; ++x)
-      pixels[(row * CellHeight + y) * ScreenWidth + column * CellWidth + x] = color;
-}
 
 }  // namespace
 
@@ -168,7 +154,7 @@ static SDL_Texture* Prescaled(SDL_Renderer* renderer, SDL_Point factors) {
 void SdlDisplay::Present() {
   if (window_ == nullptr) return;
   RenderScreen(pixels_.data());
-  if (CurrentDisplayMode() == DisplayMode::Text) DrawCursor(pixels_.data());
+  if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(pixels_.data());
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const SDL_Rect where = PictureRect(w, h);

@@ -1,0 +1,217 @@
+#include "platform/backends/web/web_machine.h"
+
+#include <emscripten.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backends/web/dom_keys.h"
+#include "platform/backends/web/web_page.h"
+#include "platform/backends/web/web_speaker.h"
+#include "platform/services/clock.h"
+#include "platform/input.h"
+#include "platform/surface/text_cursor.h"
+
+namespace platform {
+namespace {
+
+// A change to the screen is shown at the latest this long after the frame before it.
+constexpr uint64_t FrameMs = 16;
+// How much of a wake-up later than asked the clock forgives: the time is not the program's own
+// work, so the next delay makes up for it instead (see WallClock).
+constexpr double MostForgivenMs = 20;
+
+class WebMachine;
+WebMachine* theWebMachine = nullptr;
+
+class WebMachine final : public Machine {
+ public:
+  explicit WebMachine(int volume) : speaker_(volume) {
+    theWebMachine = this;
+    trace_ = abc_page_has_option("trace") != 0;
+    start_ = emscripten_get_now();
+    abc_page_start();
+  }
+
+  bool HasDisplay() override { return true; }
+
+  // Milliseconds since the run began, less the time the last delay overslept (the page woke
+  // the program late), as on the window.
+  uint64_t WallClockMs() override { return static_cast<uint64_t>(RealMs() - forgivenMs_); }
+
+  void SleepUntilMs(uint64_t programMs) override {
+    if (dirty_) PresentNow();
+    const double until = static_cast<double>(programMs);
+    for (;;) {
+      const double now = RealMs();
+      if (now >= until) {
+        forgivenMs_ = std::min(now - until, MostForgivenMs);
+        return;
+      }
+      emscripten_sleep(static_cast<unsigned>(until - now + 0.999));
+      if (dirty_) PresentNow();
+    }
+  }
+
+  void WaitForInput() override {
+    if (dirty_) PresentNow();
+    Trace(ProgramTimeMs(), "wait");
+    abc_page_wait_for_input();
+    forgivenMs_ = 0;  // after a wait for a key, program time catches up with the clock
+  }
+
+  // Keys and taps are taken in as the page's events arrive (between the program's sleeps).
+  void PollInput() override {
+    if (dirty_ && RealMs() >= lastPresentMs_ + FrameMs) PresentNow();
+  }
+
+  void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override {
+    speaker_.Changed(programMs, frequencyHz);
+    Trace(programMs, frequencyHz == 0 ? std::string("nosound") : "sound " + std::to_string(frequencyHz));
+  }
+
+  void ScreenChanged() override {
+    dirty_ = true;
+    // Drawing goes on between waits too (pictures loading): show it frame by frame, letting
+    // the page draw meanwhile.
+    if (RealMs() >= lastPresentMs_ + FrameMs) {
+      PresentNow();
+      abc_page_yield();
+    }
+  }
+
+  void DisplaySwitched(DisplayMode mode) override {
+    dirty_ = true;
+    Trace(ProgramTimeMs(), mode == DisplayMode::Text ? "mode text" : "mode graphics");
+  }
+
+  void ConsoleWrote(std::string_view text, bool lineEnd) override {
+    Trace(ProgramTimeMs(), lineEnd ? std::string("console \"\"") : "console \"" + std::string(text) + "\"");
+  }
+
+  void Ending(int status) override {
+    if (ended_) return;
+    ended_ = true;
+    PresentNow();
+    speaker_.Changed(StampNowMs(), 0);
+    Trace(ProgramTimeMs(), "exit " + std::to_string(status));
+    abc_page_ended(status);
+  }
+
+  // A key went down on the page; what it was to the program.
+  DomKeyMeaning KeyDown(std::string_view code, std::string_view key, KeyModifiers held) {
+    const DomKeyMeaning meaning = MeaningOfDomKey(code, key, held);
+    if (ended_) return meaning;
+    switch (meaning.kind) {
+      case DomKeyMeaning::Key: Typed(meaning.key); break;
+      case DomKeyMeaning::Break: PostBreakKey(); break;
+      case DomKeyMeaning::ParentExit:
+        if (!PostParentExit()) Typed(meaning.key);
+        break;
+      case DomKeyMeaning::None:
+      case DomKeyMeaning::ToggleFullScreen: break;
+    }
+    return meaning;
+  }
+
+  // A tap at page coordinates (0-639, 0-349), through the screen's tap zones; whether it typed
+  // a key.
+  bool Tap(int pageX, int pageY) {
+    if (ended_) return false;
+    const std::optional<Keystroke> key = KeyAtTap(pageX, pageY);
+    PostTap(pageX, pageY);
+    if (key) TraceKey(*key);
+    return key.has_value();
+  }
+
+  float* AudioSamples(int count) {
+    audio_.resize(static_cast<std::size_t>(count));
+    speaker_.Render(WallClockMs(), audio_);
+    return audio_.data();
+  }
+
+ private:
+  double RealMs() const { return emscripten_get_now() - start_; }
+
+  void Typed(Keystroke key) {
+    if (PostKeystroke(key)) TraceKey(key);
+  }
+  void TraceKey(Keystroke key) {
+    std::string codes = "key " + std::to_string(key.ch);
+    if (key.ch == 0) codes += " " + std::to_string(key.scan);
+    Trace(ProgramTimeMs(), codes);
+  }
+
+  void PresentNow() {
+    dirty_ = false;
+    lastPresentMs_ = RealMs();
+    pixels_.resize(static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
+    RenderScreen(pixels_.data());
+    if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(pixels_.data());
+    rgba_.resize(pixels_.size() * 4);
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+      const uint32_t p = pixels_[i];
+      rgba_[4 * i] = static_cast<uint8_t>(p >> 16);
+      rgba_[4 * i + 1] = static_cast<uint8_t>(p >> 8);
+      rgba_[4 * i + 2] = static_cast<uint8_t>(p);
+      rgba_[4 * i + 3] = 255;
+    }
+    abc_page_present(rgba_.data());
+  }
+
+  void Trace(uint64_t t, const std::string& line) {
+    if (trace_) abc_page_trace((std::to_string(t) + " " + line).c_str());
+  }
+
+  double start_ = 0;
+  double forgivenMs_ = 0;
+  double lastPresentMs_ = 0;
+  bool dirty_ = true;
+  bool ended_ = false;
+  bool trace_ = false;
+  std::vector<uint32_t> pixels_;
+  std::vector<uint8_t> rgba_;
+  std::vector<float> audio_;
+  WebSpeaker speaker_;
+};
+
+}  // namespace
+
+std::unique_ptr<Machine> MakeWebMachine(int volume) { return std::make_unique<WebMachine>(volume); }
+
+bool WebOptionGiven(const char* name) { return abc_page_has_option(name) != 0; }
+int WebOptionNumber(const char* name, int fallback) { return abc_page_number_option(name, fallback); }
+
+}  // namespace platform
+
+// What the page's JavaScript calls.
+extern "C" {
+
+// A keydown: 0 for a key that is nothing to the program (the page may act on it), 1 for one
+// taken by the program, 2 for the full-screen key.
+EMSCRIPTEN_KEEPALIVE int abc_web_key_down(const char* code, const char* key, int shift, int ctrl, int alt) {
+  using platform::DomKeyMeaning;
+  if (platform::theWebMachine == nullptr) return 0;
+  const DomKeyMeaning meaning =
+      platform::theWebMachine->KeyDown(code, key, platform::KeyModifiers{.shift = shift != 0, .ctrl = ctrl != 0, .alt = alt != 0});
+  switch (meaning.kind) {
+    case DomKeyMeaning::None: return 0;
+    case DomKeyMeaning::ToggleFullScreen: return 2;
+    default: return 1;
+  }
+}
+
+// A tap or click at page coordinates: 1 when it typed something for the program.
+EMSCRIPTEN_KEEPALIVE int abc_web_tap(int pageX, int pageY) {
+  if (platform::theWebMachine == nullptr) return 0;
+  return platform::theWebMachine->Tap(pageX, pageY) ? 1 : 0;
+}
+
+// The next count samples of the speaker, for the page's audio output.
+EMSCRIPTEN_KEEPALIVE float* abc_web_audio_samples(int count) {
+  if (platform::theWebMachine == nullptr || count <= 0) return nullptr;
+  return platform::theWebMachine->AudioSamples(count);
+}
+
+}  // extern "C"

@@ -1,0 +1,386 @@
+// The page's side of the web machine (an emscripten --js-library): the canvas, the keyboard
+// and pointer, Web Audio, printing, the goodbye page and the parent's own cards.
+mergeInto(LibraryManager.library, {
+  $AbcPage__postset: 'addOnPreRun(AbcPage.mountCards);',
+  $AbcPage: {
+    width: 640,
+    height: 350,
+    context: null,       // the screen's own pixels, 640 x 350
+    image: null,
+    view: null,          // what the page shows: the screen as the 4:3 monitor showed it
+    prescaled: null,
+    waiter: null,        // wakes the program from its wait for input
+    inputPending: false, // input arrived while the program was not waiting
+    audio: null,
+    ended: false,
+
+    // State the page's tests read: the trace (with ?trace), the print jobs, the end.
+    state: { trace: null, printed: [], exitStatus: null },
+
+    inputArrived: function() {
+      if (AbcPage.waiter) {
+        var wake = AbcPage.waiter;
+        AbcPage.waiter = null;
+        setTimeout(wake, 0);
+      } else {
+        AbcPage.inputPending = true;
+      }
+    },
+
+    // Where the picture goes in a view of w x h: the largest 4:3 box that fits, centred.
+    pictureBox: function(w, h) {
+      var pw = w, ph = Math.floor(w * 3 / 4);
+      if (ph > h) { ph = h; pw = Math.floor(h * 4 / 3); }
+      return { x: Math.floor((w - pw) / 2), y: Math.floor((h - ph) / 2), w: pw, h: ph };
+    },
+    // Shows the screen in the view, sharp at any size as the window shows it: first scaled up by
+    // whole pixels (each pixel a block), then smoothly to the box, so that only the blocks'
+    // edges blend.
+    showView: function() {
+      var view = AbcPage.view;
+      var ratio = window.devicePixelRatio || 1;
+      var w = Math.max(1, Math.round(view.clientWidth * ratio)), h = Math.max(1, Math.round(view.clientHeight * ratio));
+      if (view.width !== w || view.height !== h) { view.width = w; view.height = h; }
+      var box = AbcPage.pictureBox(w, h);
+      var fx = Math.max(1, Math.floor(box.w / AbcPage.width)), fy = Math.max(1, Math.floor(box.h / AbcPage.height));
+      var prescaled = AbcPage.prescaled;
+      if (prescaled.width !== AbcPage.width * fx || prescaled.height !== AbcPage.height * fy) {
+        prescaled.width = AbcPage.width * fx;
+        prescaled.height = AbcPage.height * fy;
+      }
+      var p = prescaled.getContext('2d');
+      p.imageSmoothingEnabled = false;
+      p.drawImage(AbcPage.context.canvas, 0, 0, prescaled.width, prescaled.height);
+      var v = view.getContext('2d');
+      v.fillStyle = '#000';
+      v.fillRect(0, 0, w, h);
+      v.imageSmoothingEnabled = true;
+      v.imageSmoothingQuality = 'low';  // bilinear
+      v.drawImage(prescaled, box.x, box.y, box.w, box.h);
+    },
+
+    toggleFullScreen: function() {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
+    },
+
+    // Sound starts as soon as the browser allows: at once, or at the first key or tap.
+    startAudio: function() {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      var audio = new Context({ sampleRate: 48000 });
+      var node = audio.createScriptProcessor(2048, 0, 1);
+      node.onaudioprocess = function(event) {
+        var out = event.outputBuffer.getChannelData(0);
+        var samples = AbcPage.ended ? 0 : _abc_web_audio_samples(out.length);
+        if (samples) out.set(HEAPF32.subarray(samples >> 2, (samples >> 2) + out.length));
+        else out.fill(0);
+      };
+      node.connect(audio.destination);
+      AbcPage.audio = audio;
+      AbcPage.showSoundNote();
+      audio.onstatechange = AbcPage.showSoundNote;
+    },
+    showSoundNote: function() {
+      var note = document.getElementById('sound-note');
+      if (note) note.hidden = !AbcPage.audio || AbcPage.audio.state === 'running' || AbcPage.ended;
+    },
+    unlockAudio: function() {
+      if (AbcPage.audio && AbcPage.audio.state === 'suspended') AbcPage.audio.resume();
+    },
+
+    keyDown: function(event) {
+      AbcPage.unlockAudio();
+      if (AbcPage.ended) {
+        event.preventDefault();
+        location.reload();
+        return;
+      }
+      // Keys for the page's own controls (the cards' form, its buttons) stay theirs.
+      if (event.target && event.target.closest && event.target.closest('#controls')) return;
+      var code = AbcPage.cString(event.code);
+      var key = AbcPage.cString(event.key);
+      var taken = _abc_web_key_down(code, key, event.shiftKey, event.ctrlKey, event.altKey);
+      _free(code);
+      _free(key);
+      if (taken === 0) return;
+      event.preventDefault();
+      if (taken === 2) AbcPage.toggleFullScreen();
+      else AbcPage.inputArrived();
+    },
+
+    // A tap or click on the canvas, in page coordinates (0-639, 0-349).
+    pointerDown: function(event) {
+      AbcPage.unlockAudio();
+      if (AbcPage.ended) {
+        location.reload();
+        return;
+      }
+      var place = AbcPage.view.getBoundingClientRect();
+      var box = AbcPage.pictureBox(place.width, place.height);
+      var x = Math.floor((event.clientX - place.left - box.x) * AbcPage.width / box.w);
+      var y = Math.floor((event.clientY - place.top - box.y) * AbcPage.height / box.h);
+      if (x < 0 || y < 0 || x >= AbcPage.width || y >= AbcPage.height) return;
+      event.preventDefault();
+      if (_abc_web_tap(x, y)) AbcPage.inputArrived();
+    },
+
+    cString: function(text) {
+      var size = lengthBytesUTF8(text) + 1;
+      var pointer = _malloc(size);
+      stringToUTF8(text, pointer, size);
+      return pointer;
+    },
+
+    // The parent's own cards, kept in the browser's storage, go over the shipped ones before
+    // the program starts.
+    openCards: function() {
+      return new Promise(function(resolve, reject) {
+        var request = indexedDB.open('abc-corner', 1);
+        request.onupgradeneeded = function() { request.result.createObjectStore('cards'); };
+        request.onsuccess = function() { resolve(request.result); };
+        request.onerror = function() { reject(request.error); };
+      });
+    },
+    mountCards: function() {
+      if (typeof indexedDB === 'undefined') return;
+      addRunDependency('abc-cards');
+      var done = function() { removeRunDependency('abc-cards'); };
+      AbcPage.openCards().then(function(db) {
+        var request = db.transaction('cards').objectStore('cards').openCursor();
+        request.onsuccess = function() {
+          var cursor = request.result;
+          if (!cursor) { db.close(); done(); return; }
+          FS.writeFile('/pictures/' + cursor.key, new Uint8Array(cursor.value));
+          cursor.continue();
+        };
+        request.onerror = function() { db.close(); done(); };
+      }, function(error) {
+        console.warn('abc-corner: your own cards cannot be read: ' + error);
+        done();
+      });
+    },
+    // The shipped picture of a card name ("a", "A.grf", "usaflag.GRF"), or null.
+    shippedPicture: function(fileName) {
+      var wanted = fileName.replace(/\.[^.]*$/, '').toLowerCase() + '.grf';
+      var names = FS.readdir('/pictures');
+      for (var i = 0; i < names.length; ++i)
+        if (names[i].toLowerCase() === wanted && AbcPage.shipped[names[i]]) return names[i];
+      return null;
+    },
+    shipped: {},  // the shipped pictures' sizes, by name
+    // The card maker's module, loaded the first time a PNG is picked.
+    cardMaker: function() {
+      if (!AbcPage.cardMakerLoading) {
+        AbcPage.cardMakerLoading = new Promise(function(resolve, reject) {
+          var script = document.createElement('script');
+          script.src = 'card-maker.js';
+          script.onload = function() { CardMaker().then(resolve, reject); };
+          script.onerror = function() { reject(new Error('card-maker.js cannot be loaded')); };
+          document.head.appendChild(script);
+        });
+      }
+      return AbcPage.cardMakerLoading;
+    },
+    // A PNG made into the card file of that name, as abc-corner-picture makes it. The screen's
+    // pixels show 480/350 as tall as wide: a picture that is the card as the screen shows it
+    // (its width a whole number of times the card's, its height that many shown rows) gives
+    // each card row its first shown row; any other picture is fitted to the card with its
+    // proportions as the screen shows them, centred on black. Then it is put into the 16
+    // colours and written at the card's file size.
+    cardFromPng: function(file, name) {
+      var header = FS.readFile('/pictures/' + name).subarray(0, 4);
+      var width = (header[0] | header[1] << 8) + 1, height = (header[2] | header[3] << 8) + 1;
+      var fileSize = AbcPage.shipped[name];
+      var pixelHeight = 480 / 350;
+      var shownRows = function(rows, zoom) { return Math.round(rows * zoom * pixelHeight); };
+      return Promise.all([createImageBitmap(file), AbcPage.cardMaker()]).then(function(loaded) {
+        var picture = loaded[0], maker = loaded[1];
+        var canvas = document.createElement('canvas');
+        canvas.width = width;
+        canvas.height = height;
+        var context = canvas.getContext('2d');
+        var zoom = picture.width % width === 0 ? picture.width / width : 0;
+        if (zoom >= 1 && picture.height === shownRows(height, zoom)) {
+          var shown = document.createElement('canvas');
+          shown.width = picture.width;
+          shown.height = picture.height;
+          shown.getContext('2d').drawImage(picture, 0, 0);
+          var rows = document.createElement('canvas');
+          rows.width = picture.width;
+          rows.height = height;
+          var rowsContext = rows.getContext('2d');
+          for (var row = 0; row < height; ++row) {
+            var y = Math.floor((row * picture.height + height - 1) / height);
+            rowsContext.drawImage(shown, 0, y, picture.width, 1, 0, row, picture.width, 1);
+          }
+          context.imageSmoothingQuality = 'high';
+          context.drawImage(rows, 0, 0, width, height);
+        } else {
+          var shownHeight = picture.height / pixelHeight;
+          var scale = Math.min(width / picture.width, height / shownHeight);
+          var w = Math.min(width, Math.max(1, Math.round(picture.width * scale)));
+          var h = Math.min(height, Math.max(1, Math.round(shownHeight * scale)));
+          context.imageSmoothingQuality = 'high';
+          context.drawImage(picture, Math.floor((width - w) / 2), Math.floor((height - h) / 2), w, h);
+        }
+        var rgba = context.getImageData(0, 0, width, height).data;
+        var input = maker._malloc(rgba.length), output = maker._malloc(fileSize);
+        maker.HEAPU8.set(rgba, input);
+        var made = maker._abc_card_from_rgba(input, width, height, fileSize, output);
+        var bytes = maker.HEAPU8.slice(output, output + fileSize);
+        maker._free(input);
+        maker._free(output);
+        if (made !== 0) throw new Error('the card cannot be made');
+        return bytes;
+      });
+    },
+    // Keeps the picked files (GRF cards, or PNG pictures made into cards) by card name; each
+    // answer is a line for the parent.
+    keepCards: function(files) {
+      var answers = [];
+      var kept = [];
+      return Promise.all(Array.prototype.map.call(files, function(file) {
+        var name = AbcPage.shippedPicture(file.name);
+        if (!name) {
+          answers.push(file.name + ': no card has that name');
+          return null;
+        }
+        if (/\.png$/i.test(file.name)) {
+          return AbcPage.cardFromPng(file, name).then(function(bytes) { kept.push([name, bytes]); },
+            function(error) { answers.push(file.name + ': not a picture that can be used (' + error.message + ')'); });
+        }
+        return file.arrayBuffer().then(function(data) {
+          var bytes = new Uint8Array(data);
+          if (!/\.grf$/i.test(file.name)) answers.push(file.name + ': pick a PNG picture or a GRF card');
+          else if (bytes.length < AbcPage.shipped[name]) answers.push(file.name + ': too short for that card');
+          else kept.push([name, bytes]);
+        });
+      })).then(function() {
+        if (!kept.length) return answers;
+        return AbcPage.openCards().then(function(db) {
+          return new Promise(function(resolve) {
+            var transaction = db.transaction('cards', 'readwrite');
+            kept.forEach(function(card) {
+              transaction.objectStore('cards').put(card[1].buffer, card[0]);
+              answers.push(card[0] + ': kept, shown from the next start');
+            });
+            transaction.oncomplete = function() { db.close(); resolve(answers); };
+            transaction.onerror = function() { db.close(); answers.push('the cards could not be kept'); resolve(answers); };
+          });
+        });
+      });
+    },
+    forgetCards: function() {
+      return AbcPage.openCards().then(function(db) {
+        return new Promise(function(resolve) {
+          var transaction = db.transaction('cards', 'readwrite');
+          transaction.objectStore('cards').clear();
+          transaction.oncomplete = function() { db.close(); resolve(); };
+        });
+      });
+    },
+  },
+
+  abc_page_start__deps: ['$AbcPage'],
+  abc_page_start: function() {
+    var canvas = document.getElementById('screen');
+    AbcPage.context = canvas.getContext('2d');
+    AbcPage.image = AbcPage.context.createImageData(AbcPage.width, AbcPage.height);
+    var names = FS.readdir('/pictures');
+    names.forEach(function(name) {
+      if (/\.grf$/i.test(name)) AbcPage.shipped[name] = FS.stat('/pictures/' + name).size;
+    });
+    AbcPage.view = document.getElementById('view');
+    AbcPage.prescaled = document.createElement('canvas');
+    window.addEventListener('keydown', AbcPage.keyDown);
+    window.addEventListener('resize', AbcPage.showView);
+    AbcPage.view.addEventListener('pointerdown', AbcPage.pointerDown);
+    var button = document.getElementById('full-screen');
+    if (button) button.addEventListener('click', function() { button.blur(); AbcPage.toggleFullScreen(); });
+    window.abcPage = AbcPage;
+    AbcPage.startAudio();
+  },
+
+  abc_page_present__deps: ['$AbcPage'],
+  abc_page_present: function(rgba) {
+    var size = AbcPage.width * AbcPage.height * 4;
+    AbcPage.image.data.set(HEAPU8.subarray(rgba, rgba + size));
+    AbcPage.context.putImageData(AbcPage.image, 0, 0);
+    AbcPage.showView();
+  },
+
+  abc_page_wait_for_input__deps: ['$AbcPage'],
+  abc_page_wait_for_input: function() {
+    Asyncify.handleSleep(function(wakeUp) {
+      if (AbcPage.inputPending) {
+        AbcPage.inputPending = false;
+        wakeUp();
+      } else {
+        AbcPage.waiter = wakeUp;
+      }
+    });
+  },
+
+  // Lets the page run its own tasks (drawing what was presented, events) and comes back at once:
+  // a message to itself rather than a timer, which browsers hold back for some milliseconds.
+  abc_page_yield__deps: ['$AbcPage'],
+  abc_page_yield: function() {
+    Asyncify.handleSleep(function(wakeUp) {
+      if (!AbcPage.yieldChannel) {
+        AbcPage.yieldChannel = new MessageChannel();
+        AbcPage.yieldChannel.port1.onmessage = function() { AbcPage.yieldWake(); };
+      }
+      AbcPage.yieldWake = wakeUp;
+      AbcPage.yieldChannel.port2.postMessage(null);
+    });
+  },
+
+  abc_page_has_option: function(name) {
+    return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0;
+  },
+
+  abc_page_number_option: function(name, fallback) {
+    var value = new URLSearchParams(location.search).get(UTF8ToString(name));
+    if (value === null || !/^[0-9]+$/.test(value)) return fallback;
+    return parseInt(value, 10);
+  },
+
+  abc_page_trace__deps: ['$AbcPage'],
+  abc_page_trace: function(line) {
+    if (!AbcPage.state.trace) AbcPage.state.trace = [];
+    AbcPage.state.trace.push(UTF8ToString(line));
+  },
+
+  abc_page_print__deps: ['$AbcPage'],
+  abc_page_print: function(text, length) {
+    var bytes = HEAPU8.slice(text, text + length);
+    var printed = '';
+    for (var i = 0; i < bytes.length; ++i) printed += String.fromCharCode(bytes[i]);
+    AbcPage.state.printed.push(printed);
+    document.getElementById('print-page').textContent = printed.replace(/\r\n/g, '\n');
+    var save = document.getElementById('print-save');
+    if (save.href) URL.revokeObjectURL(save.href);
+    save.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+    var bar = document.getElementById('print-bar');
+    bar.hidden = false;
+    clearTimeout(AbcPage.printBarTimer);
+    AbcPage.printBarTimer = setTimeout(function() { bar.hidden = true; }, 30000);
+    setTimeout(function() { window.print(); }, 0);
+  },
+
+  abc_page_ended__deps: ['$AbcPage'],
+  abc_page_ended: function(status) {
+    AbcPage.ended = true;
+    AbcPage.state.exitStatus = status;
+    AbcPage.showSoundNote();
+    if (AbcPage.audio) setTimeout(function() { AbcPage.audio.close(); }, 500);
+    // A run that failed says how, as the program told it last.
+    if (status !== 0) {
+      var told = (Module.output || []).filter(function(line) { return line !== ''; }).slice(-3);
+      document.getElementById('goodbye-report').textContent =
+        told.join('\n') || 'The program ended with status ' + status + '.';
+    }
+    document.getElementById('goodbye').hidden = false;
+  },
+});

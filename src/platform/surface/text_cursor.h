@@ -1,0 +1,12 @@
+// The text screen's cursor as the monitor shows it, drawn over a rendered text screen.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Draws the cursor (the two bottom lines of its cell, in the cell's text colour) into
+// ScreenWidth x ScreenHeight pixels of 0xRRGGBB.
+void DrawTextCursor(uint32_t* pixels);
+
+}  // namespace platform

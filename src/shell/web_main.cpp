@@ -1,0 +1,22 @@
+// abc-corner in the browser: the program on the web machine, in the folder of its pictures.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/backends/web/web_machine.h"
+#include "platform/audio/speaker_wave.h"
+#include "platform/services/keyboard.h"
+#include "shell/startup.h"
+
+int main() {
+  if (chdir("/pictures") != 0) {
+    std::perror("abc-corner: /pictures");
+    return 1;
+  }
+  // ?volume=N, 0 (silent) to 100; out of range or not a number, the usual volume.
+  int volume = platform::WebOptionNumber("volume", platform::DefaultVolume);
+  if (volume < 0 || volume > platform::MaxVolume) volume = platform::DefaultVolume;
+  platform::SetMachine(platform::MakeWebMachine(volume).release());  // lives for the whole run
+  platform::SetChildLock(platform::WebOptionGiven("child-lock"));
+  RunProgram();
+}

@@ -1,0 +1,553 @@
+// The program in a real browser (Debian's chromium, headless): one page session played through
+// with the same keys as a harness run, compared at every wait for a key. The page runs on
+// chromium's virtual time, so that a song plays out in a moment and program time is exact.
+//
+// node page_test.js WEB_BUILD PROGRAM PICTURES
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+const { serveFolder, chromiumArgs, writePng, runHarness, speakerParts } = require('./page_support');
+const { spawnSync } = require('node:child_process');
+
+const [webBuild, program, pictures] = process.argv.slice(2).map(p => path.resolve(p));
+const Chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+// The keys typed, each at a wait for a key, as the page's key codes and as the harness's: the
+// ABC board and its song, then every other screen, the order form answered N and then Y, and
+// the farewell.
+const Keys = [['KeyA', 'a'], ['KeyS', 's'], ['KeyQ', 'q'], ['KeyP', 'p'], ['KeyN', 'n'], ['KeyP', 'p'],
+              ['KeyY', 'y'], ['KeyI', 'i'], ['KeyQ', 'q'], ['KeyN', 'n'], ['KeyO', 'o'], ['KeyQ', 'q'],
+              ['KeyS', 's'], ['Space', '<Space>'], ['Space', '<Space>'], ['Space', '<Space>'], ['Space', '<Space>'],
+              ['Escape', '<Esc>'], ['KeyC', 'c'], ['Space', '<Space>'], ['Space', '<Space>'], ['Space', '<Space>'],
+              ['Space', '<Space>'], ['Escape', '<Esc>'], ['KeyL', 'l'], ['Digit1', '1'], ['KeyQ', 'q'], ['KeyX', 'x']];
+// The harness's shot of the splash is taken at this program time (it shows from 0 until 1950 ms).
+const SplashMs = 1000;
+
+let served, browser, page, cdp, profile, harness;
+const canvasAtWait = [];  // the canvas at each wait for a key, in order
+const viewChecks = [];     // the view against the screen, at two sizes of the page
+let pageKeys;
+const pageErrors = [];  // uncaught errors in the page
+let cards, cardAnswers, ownCardBoard, shippedCardBoard;
+let splash, pageTrace, pageState, printView, goodbyeShown, reloadedTrace;
+
+// The canvas now, or the pixels kept aside in the page under that name.
+function canvasPixels(kept) {
+  return page.evaluate(kept => {
+    const canvas = document.getElementById('screen');
+    const data = kept ? window[kept] : canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    if (!data) return null;
+    let text = '';
+    for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    return { width: canvas.width, height: canvas.height, rgb: btoa(text) };
+  }, kept).then(c => c && ({ width: c.width, height: c.height, rgb: Buffer.from(c.rgb, 'base64') }));
+}
+
+// What the page shows against the screen's own pixels: the 4:3 box it takes in the view, and
+// the screen pixels in flat places (the pixel and its neighbours alike) whose view pixel, at the
+// middle of where the pixel goes, is not that colour.
+function viewAgainstScreen() {
+  return page.evaluate(() => {
+    const screen = document.getElementById('screen'), view = document.getElementById('view');
+    const s = screen.getContext('2d').getImageData(0, 0, 640, 350).data;
+    const v = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+    const box = window.abcPage.pictureBox(view.width, view.height);
+    const at = (data, width, x, y) => { const i = 4 * (y * width + x); return [data[i], data[i + 1], data[i + 2]]; };
+    const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+    let flat = 0, wrong = 0;
+    for (let y = 1; y < 349; y += 3)
+      for (let x = 1; x < 639; x += 3) {
+        const c = at(s, 640, x, y);
+        if (![[-1, 0], [1, 0], [0, -1], [0, 1], [-1, -1], [1, 1], [1, -1], [-1, 1]].every(([dx, dy]) => same(c, at(s, 640, x + dx, y + dy)))) continue;
+        ++flat;
+        const vx = box.x + Math.floor((x + 0.5) * box.w / 640), vy = box.y + Math.floor((y + 0.5) * box.h / 350);
+        if (!same(c, at(v, view.width, vx, vy))) ++wrong;
+      }
+    const black = [[0, 0], [view.width - 1, view.height - 1]].map(([x, y]) => same(at(v, view.width, x, y), [0, 0, 0]));
+    return { size: [view.width, view.height], box, flat, wrong, cornersBlack: black };
+  });
+}
+
+function waitsSoFar() {
+  return page.evaluate(() => (window.abcPage && window.abcPage.state.trace || []).filter(l => / wait$/.test(l)).length);
+}
+
+async function untilWaits(n) {
+  await page.waitForFunction(n => window.abcPage && window.abcPage.state.trace &&
+    window.abcPage.state.trace.filter(l => / wait$/.test(l)).length >= n, { polling: 20, timeout: 20000 }, n);
+}
+
+// The pixels that differ, as "x,y" of the first few, and how many.
+function differences(actual, expected) {
+  assert.equal(actual.width, expected.width);
+  assert.equal(actual.height, expected.height);
+  const places = [];
+  for (let i = 0; i < expected.width * expected.height; ++i)
+    if (actual.rgb[3 * i] !== expected.rgb[3 * i] || actual.rgb[3 * i + 1] !== expected.rgb[3 * i + 1] ||
+        actual.rgb[3 * i + 2] !== expected.rgb[3 * i + 2])
+      places.push(i);
+  return places;
+}
+// The window and the page show the text screen's cursor, which the harness's shots leave out:
+// differences that are exactly one cursor (the two bottom lines of one 8 x 14 cell) go.
+function withoutTextCursor(places, width) {
+  if (places.length !== 16) return places;
+  const x0 = places[0] % width, y0 = Math.floor(places[0] / width);
+  if (x0 % 8 !== 0 || y0 % 14 !== 12) return places;
+  const cursor = [];
+  for (let y = y0; y < y0 + 2; ++y) for (let x = x0; x < x0 + 8; ++x) cursor.push(y * width + x);
+  return cursor.every((place, k) => places[k] === place) ? [] : places;
+}
+function describe(places, width) {
+  return `${places.length} pixels differ, first at ` +
+         places.slice(0, 5).map(i => `(${i % width},${Math.floor(i / width)})`).join(' ');
+}
+
+before(async () => {
+  harness = runHarness(program, pictures, `+${SplashMs} <Shot> ` + Keys.map(k => k[1]).join(' '));
+  served = await serveFolder(webBuild);
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-profile-'));
+  browser = await puppeteer.launch({ executablePath: Chromium, headless: true, args: chromiumArgs(profile),
+                                     protocolTimeout: 60000 });
+  page = await browser.newPage();
+  await page.setViewport({ width: 800, height: 600 });
+  page.on('pageerror', error => pageErrors.push(error.message));
+  // The print dialog is counted, not shown. The splash is kept aside the moment its last line
+  // is drawn (the notice in red, below the middle), before the chime that ends it: watched from
+  // the page's start, as virtual time runs on while nothing in the page waits for it.
+  await page.evaluateOnNewDocument(() => {
+    window.printRequests = 0;
+    window.print = () => { window.printRequests += 1; };
+    // No audio output here: its callbacks come in real time, which the page's virtual time
+    // would have to make room for (the output is tested on a page of its own).
+    window.AudioContext = undefined;
+    window.fullScreenRequests = 0;
+    Element.prototype.requestFullscreen = function() { window.fullScreenRequests += 1; return Promise.resolve(); };
+    const watch = setInterval(() => {
+      const state = window.abcPage && window.abcPage.state;
+      if (!state || !state.trace) return;
+      if (state.trace.some(line => / sound /.test(line))) {
+        clearInterval(watch);
+        return;
+      }
+      const canvas = document.getElementById('screen');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      for (let i = data.length / 2; i < data.length; i += 4) {
+        if (data[i] === 170 && data[i + 1] === 0 && data[i + 2] === 0) {
+          window.splashPixels = data;
+          clearInterval(watch);
+          return;
+        }
+      }
+    }, 20);
+  });
+  cdp = await page.createCDPSession();
+  await Promise.all([
+    cdp.send('Emulation.setVirtualTimePolicy', { policy: 'pauseIfNetworkFetchesPending',
+                                                 waitForNavigation: true }),
+    page.goto(served.url + '?trace', { waitUntil: 'domcontentloaded' })]);
+  await page.waitForFunction(() => window.splashPixels || window.abcPage && window.abcPage.state.trace &&
+                             window.abcPage.state.trace.some(line => / sound /.test(line)), { polling: 20, timeout: 20000 });
+  splash = await canvasPixels('splashPixels');
+
+  await untilWaits(1);
+  canvasAtWait.push(await canvasPixels());
+  viewChecks.push(await viewAgainstScreen());
+  await page.setViewport({ width: 1100, height: 700 });
+  await page.waitForFunction(() => document.getElementById('view').width === 1100, { polling: 20, timeout: 5000 });
+  viewChecks.push(await viewAgainstScreen());
+  await page.setViewport({ width: 800, height: 600 });
+  // F11 is the page's own (full screen), never the program's; a modifier alone is nothing.
+  const linesBefore = (await page.evaluate(() => window.abcPage.state.trace)).length;
+  await page.keyboard.press('F11');
+  await page.keyboard.press('ShiftLeft');
+  await page.click('#full-screen');
+  pageKeys = await page.evaluate(n => ({ lines: window.abcPage.state.trace.slice(n), fullScreen: window.fullScreenRequests }),
+                                 linesBefore);
+  // Each key goes down, and up again only once the program waits anew: input that comes while
+  // the program plays can hold up the page's virtual time.
+  for (const [code, name] of Keys) {
+    const waits = await waitsSoFar();
+    await page.keyboard.down(code);
+    if (code === 'KeyX') break;
+    await untilWaits(waits + 1).finally(() => page.keyboard.up(code)).catch(async error => {
+      const trace = await page.evaluate(() => window.abcPage.state.trace.slice(-5));
+      throw new Error(`no wait after key ${canvasAtWait.length} (${name}); the trace ends ${trace.join(' | ')}: ${error.message}`);
+    });
+    canvasAtWait.push(await canvasPixels());
+  }
+  await page.waitForFunction(() => window.abcPage.state.exitStatus !== null, { polling: 20, timeout: 20000 });
+  await page.keyboard.up('KeyX');
+  pageState = await page.evaluate(() => ({ ...window.abcPage.state, printRequests: window.printRequests,
+                                           printPage: document.getElementById('print-page').textContent }));
+  pageTrace = pageState.trace;
+  await page.emulateMediaType('print');
+  printView = await page.evaluate(() => {
+    const shown = id => getComputedStyle(document.getElementById(id)).display !== 'none';
+    return { page: shown('print-page'), canvas: shown('view'),
+             font: getComputedStyle(document.getElementById('print-page')).fontFamily };
+  });
+  await page.emulateMediaType(null);
+  goodbyeShown = await page.evaluate(() => !document.getElementById('goodbye').hidden);
+  // A key on the goodbye page plays again: a fresh run.
+  await Promise.all([page.waitForNavigation({ waitUntil: 'domcontentloaded' }), page.keyboard.press('KeyA')]);
+  await untilWaits(1);
+  reloadedTrace = await page.evaluate(() => window.abcPage.state.trace);
+
+  // A parent's own cards: B's picture put on the A card; on the C card a PNG that is the card as
+  // the screen shows it (96 x 67 for 96 x 49, shaded, so that it is dithered); on the D card a
+  // large square PNG, scaled to fit; and a file that is no card's.
+  cards = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-cards-'));
+  fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(cards, 'a.grf'));
+  writePng(path.join(cards, 'c.png'), 96, 67, (x, y) => [x * 2, 255 - y * 3, 128, 255]);
+  writePng(path.join(cards, 'D.PNG'), 300, 300, () => [255, 255, 85, 255]);
+  fs.writeFileSync(path.join(cards, 'nothing.grf'), Buffer.alloc(3046));
+  const input = await page.$('#card-files');
+  await input.uploadFile(...['a.grf', 'c.png', 'D.PNG', 'nothing.grf'].map(name => path.join(cards, name)));
+  await page.waitForFunction(() => /d\.GRF: kept/.test(document.getElementById('card-answers').textContent),
+                             { polling: 20, timeout: 10000 });
+  cardAnswers = await page.evaluate(() => document.getElementById('card-answers').textContent);
+  const boardAfterReload = async () => {
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await untilWaits(1);
+    await page.keyboard.press('KeyA');
+    await untilWaits(2);
+    return canvasPixels();
+  };
+  ownCardBoard = await boardAfterReload();
+  await page.click('#cards summary');
+  await page.click('#forget-cards');
+  await page.waitForFunction(() => /shipped cards are back/.test(document.getElementById('card-answers').textContent),
+                             { polling: 20, timeout: 10000 });
+  shippedCardBoard = await boardAfterReload();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (served) served.server.close();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+  if (cards) fs.rmSync(cards, { recursive: true, force: true });
+});
+
+test('the splash in the canvas is the harness\'s, but for the two randomly coloured copies of the title', () => {
+  const expected = harness.shots['0001.png'];
+  assert.ok(splash, 'the page showed the splash before the chime');
+  // Those copies lie in the top half; elsewhere, and wherever the screen is black, no pixel may differ.
+  const wrong = differences(splash, expected).filter(i => {
+    const y = Math.floor(i / expected.width);
+    const black = (image) => image.rgb[3 * i] + image.rgb[3 * i + 1] + image.rgb[3 * i + 2] === 0;
+    return y >= expected.height / 2 || black(splash) || black(expected);
+  });
+  assert.equal(wrong.length, 0, describe(wrong, expected.width));
+});
+
+test('the canvas at every wait for a key is the harness\'s shot of it, pixel for pixel', () => {
+  const expectedCount = Object.keys(harness.shots).filter(name => /^\d{4}\.png$/.test(name)).length - 1;
+  assert.equal(canvasAtWait.length, expectedCount, 'the page waited for a key as often as the harness');
+  canvasAtWait.forEach((canvas, k) => {
+    const name = String(k + 2).padStart(4, '0') + '.png';
+    const places = withoutTextCursor(differences(canvas, harness.shots[name]), canvas.width);
+    assert.equal(places.length, 0, `at wait ${k + 1} (${name}): ${describe(places, canvas.width)}`);
+  });
+});
+
+test('the screens change with the keys: A shows the ABC board, P the order form, Q and N the menu again', () => {
+  const changed = (k) => differences(canvasAtWait[k], canvasAtWait[k - 1]).length > 0;
+  assert.ok(changed(1), 'A changed the screen');
+  assert.ok(changed(3) && changed(4), 'Q and P changed the screen');
+  assert.deepEqual(differences(canvasAtWait[3], canvasAtWait[0]), [], 'Q shows the menu as it was');
+  assert.deepEqual(differences(canvasAtWait[5], canvasAtWait[0]), [], 'N shows the menu as it was');
+});
+
+test('the page shows the screen in the largest 4:3 box of the window, each flat area its own colour', () => {
+  const [fitting, wide] = viewChecks;
+  assert.deepEqual(fitting.box, { x: 0, y: 0, w: 800, h: 600 });
+  assert.deepEqual(wide.box, { x: 83, y: 0, w: 933, h: 700 });
+  for (const check of viewChecks) {
+    assert.ok(check.flat > 10000, 'the menu has flat areas');
+    assert.equal(check.wrong, 0, `at ${check.size}: ${check.wrong} of ${check.flat}`);
+  }
+  assert.deepEqual(wide.cornersBlack, [true, true], 'black beside the picture');
+});
+
+test('F11 and the Full screen button ask for full screen and reach not the program', () => {
+  assert.deepEqual(pageKeys, { lines: [], fullScreen: 2 });
+});
+
+test('the speaker plays what the harness plays: the chime, the ABC song, every part between waits', () => {
+  const expected = speakerParts(harness.trace);
+  const actual = speakerParts(pageTrace);
+  assert.ok(expected[0].length > 0 && expected[2].length > 20, 'the chime and the song are in the harness trace');
+  assert.deepEqual(actual, expected);
+});
+
+test('the order form answered N prints nothing; answered Y, the print page holds exactly its text', () => {
+  assert.ok(harness.printed && harness.printed.length > 0, 'the harness printed the form');
+  assert.deepEqual(pageState.printed, [harness.printed]);
+  assert.equal(pageState.printRequests, 1, 'one print dialog');
+  assert.equal(pageState.printPage, harness.printed.replace(/\r\n/g, '\n'));
+  assert.deepEqual(printView, { page: true, canvas: false, font: 'monospace' });
+});
+
+test('the end of the run shows the goodbye page, and a key there plays again', () => {
+  assert.equal(pageState.exitStatus, Number(harness.trace[harness.trace.length - 1].split(' ')[2]));
+  assert.ok(goodbyeShown);
+  assert.ok(reloadedTrace.some(line => / sound /.test(line)) && / wait$/.test(reloadedTrace[reloadedTrace.length - 1]),
+            'a fresh run played the chime and waits at the menu');
+});
+
+test('the page runs without an uncaught error, its end included', () => {
+  assert.deepEqual(pageErrors, []);
+});
+
+test('the page is well under a megabyte: everything it fetches', () => {
+  const fetched = ['index.html', 'abc-corner.js', 'abc-corner.wasm', 'abc-corner.data'];
+  const total = fetched.reduce((sum, name) => sum + fs.statSync(path.join(webBuild, name)).size, 0);
+  assert.ok(total < 1024 * 1024, `${total} bytes`);
+  // The 47 pictures ship with it: the cards and icons, whole.
+  assert.ok(fs.statSync(path.join(webBuild, 'abc-corner.data')).size >= 45 * 3046 + 2 * 470);
+});
+
+test('a parent\'s own cards are kept by the browser and shown from the next start, until the shipped cards are back', () => {
+  assert.match(cardAnswers, /nothing\.grf: no card has that name/);
+  assert.match(cardAnswers, /a\.GRF: kept/);
+  assert.match(cardAnswers, /c\.GRF: kept/);
+  // The harness with the same cards in a folder of its own: B's picture on A, and the C picture
+  // made into its card by abc-corner-picture.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-own-'));
+  for (const name of fs.readdirSync(pictures)) fs.copyFileSync(path.join(pictures, name), path.join(folder, name));
+  fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(folder, 'a.GRF'));
+  const converter = path.join(path.dirname(program), 'abc-corner-picture');
+  const made = spawnSync(converter, [path.join(cards, 'c.png'), path.join(folder, 'c.GRF')], { encoding: 'utf8' });
+  assert.equal(made.status, 0, made.stderr);
+  const own = runHarness(program, folder, 'a');
+  fs.rmSync(folder, { recursive: true, force: true });
+  const expected = own.shots['0002.png'];
+  assert.notEqual(differences(expected, harness.shots['0003.png']).length, 0, 'the cards show on the board');
+  // The D card (at 310, 10, 96 x 49 as it shows) is the page's own: a yellow square, scaled
+  // as the screen shows it, 49 rows tall and so 67 pixels wide, centred.
+  const inD = i => { const x = i % 640, y = Math.floor(i / 640); return x >= 310 && x < 406 && y >= 10 && y < 59; };
+  const elsewhere = differences(ownCardBoard, expected).filter(i => !inD(i));
+  assert.equal(elsewhere.length, 0, 'the own A and C cards on the board: ' + describe(elsewhere, 640));
+  const colourAt = (x, y) => Array.from(ownCardBoard.rgb.subarray(3 * (y * 640 + x), 3 * (y * 640 + x) + 3));
+  assert.deepEqual(colourAt(358, 34), [255, 255, 85], 'the D picture fills the middle of its card');
+  assert.deepEqual(colourAt(358 - 30, 12), [255, 255, 85], 'and is 67 pixels wide');
+  assert.notDeepEqual(colourAt(358 - 40, 34), [255, 255, 85], 'no wider');
+  assert.equal(differences(shippedCardBoard, harness.shots['0003.png']).length, 0, 'the shipped cards again');
+});
+
+test('where the browser holds sound back, a note asks for a tap or key, and the first key starts the sound', async () => {
+  // This browser lets the page play at once; here it holds the sound back as browsers do by
+  // default, until the page is touched.
+  const quiet = await browser.newPage();
+  try {
+    await quiet.evaluateOnNewDocument(() => {
+      const Real = window.AudioContext;
+      window.AudioContext = function(options) {
+        const context = new Real(options);
+        context.suspend();
+        return context;
+      };
+    });
+    await quiet.goto(served.url, { waitUntil: 'domcontentloaded' });
+    await quiet.waitForFunction(() => window.abcPage && window.abcPage.audio && window.abcPage.audio.state === 'suspended' &&
+                                !document.getElementById('sound-note').hidden, { polling: 20, timeout: 10000 });
+    await quiet.keyboard.press('ShiftLeft');  // a key that is nothing to the program
+    await quiet.waitForFunction(() => window.abcPage.audio.state === 'running' &&
+                                document.getElementById('sound-note').hidden, { polling: 20, timeout: 10000 });
+  } finally {
+    await quiet.close();
+  }
+  // Where the page may play at once there is no note at all.
+  assert.equal(await page.evaluate(() => document.getElementById('sound-note').hidden), true);
+});
+
+test('a run that fails says so on the goodbye page, as the program reported it', async () => {
+  // A card cut short: the board's loading fails with the runtime error of a short read.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-short-'));
+  for (const name of fs.readdirSync(pictures)) fs.copyFileSync(path.join(pictures, name), path.join(folder, name));
+  fs.writeFileSync(path.join(folder, 'a.GRF'), Buffer.alloc(100));
+  const failed = runHarness(program, folder, 'a');
+  fs.rmSync(folder, { recursive: true, force: true });
+  assert.notEqual(failed.status, 0);
+
+  const broken = await browser.newPage();
+  try {
+    await broken.goto(served.url, { waitUntil: 'domcontentloaded' });
+    await broken.waitForFunction(() => window.abcPage, { polling: 20, timeout: 10000 });
+    // The same short card, kept as the page keeps a parent's cards.
+    await broken.evaluate(() => window.abcPage.openCards().then(db => new Promise(resolve => {
+      const transaction = db.transaction('cards', 'readwrite');
+      transaction.objectStore('cards').put(new Uint8Array(100).buffer, 'a.GRF');
+      transaction.oncomplete = () => { db.close(); resolve(); };
+    })));
+    await broken.reload({ waitUntil: 'domcontentloaded' });
+    await broken.waitForFunction(() => window.abcPage && window.abcPage.waiter, { polling: 20, timeout: 10000 });
+    await broken.keyboard.press('KeyA');
+    await broken.waitForFunction(() => window.abcPage.state.exitStatus !== null, { polling: 20, timeout: 10000 });
+    const shown = await broken.evaluate(() => ({ status: window.abcPage.state.exitStatus,
+      goodbye: !document.getElementById('goodbye').hidden,
+      report: document.getElementById('goodbye-report').textContent }));
+    assert.deepEqual(shown, { status: failed.status, goodbye: true, report: failed.output.replace(/\r?\n$/, '').replace(/\r/g, '') });
+    await broken.evaluate(() => window.abcPage.forgetCards());
+  } finally {
+    await broken.close();
+  }
+});
+
+test('the page\'s audio output plays the chime\'s notes for exactly their program time, at the speaker\'s pitch', async () => {
+  // In real time: the page's own trace says when each change was stamped (a late wake-up may
+  // lengthen a note here, as on the window), and the output must place each at its sample.
+  const listening = await browser.newPage();
+  try {
+    // Everything the page's audio output is given, as it is given.
+    await listening.evaluateOnNewDocument(() => {
+      window.heard = [];
+      const create = AudioContext.prototype.createScriptProcessor;
+      AudioContext.prototype.createScriptProcessor = function(...args) {
+        const node = create.apply(this, args);
+        Object.defineProperty(node, 'onaudioprocess', { set(handler) {
+          node.addEventListener('audioprocess', event => {
+            handler(event);
+            window.heard.push(Float32Array.from(event.outputBuffer.getChannelData(0)));
+          });
+        } });
+        return node;
+      };
+    });
+    await listening.goto(served.url + '?trace', { waitUntil: 'domcontentloaded' });
+    await listening.waitForFunction(() => window.abcPage && window.abcPage.state.trace &&
+                                    window.abcPage.state.trace.some(line => / wait$/.test(line)), { polling: 20, timeout: 20000 });
+    // The output trails program time by its latency (80 ms): wait for that much more to be played.
+    await listening.waitForFunction(() => window.heard.length * 2048 > 48000 * (performance.now() / 1000 - 0.5) &&
+                                    window.heard.length * 2048 >= 48000 * 0.3, { polling: 20, timeout: 10000 });
+    await new Promise(resolve => setTimeout(resolve, 300));
+    const samples = await listening.evaluate(() => {
+      const all = new Float32Array(window.heard.reduce((n, b) => n + b.length, 0));
+      let at = 0;
+      for (const b of window.heard) { all.set(b, at); at += b.length; }
+      let text = '';
+      const bytes = new Uint8Array(all.buffer);
+      for (let i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+      return btoa(text);
+    });
+    const file = path.join(profile, 'heard.f32');
+    fs.writeFileSync(file, Buffer.from(samples, 'base64'));
+    const analysed = spawnSync(path.join(path.dirname(program), 'audio-analyze'), [file], { encoding: 'utf8' });
+    assert.equal(analysed.status, 0, analysed.stderr);
+    const tones = analysed.stdout.trim().split('\n').map(line => line.trim().split(/\s+/)).map(f => ({
+      start: Number(f[0]), samples: Number(f[1]), hz: Number(f[6]) }));
+    // The chime as the page stamped it: each note's length in program time, and its pitch.
+    const stamped = await listening.evaluate(() => window.abcPage.state.trace);
+    const chime = speakerParts(stamped)[0].map(line => line.split(' '));
+    const expected = [];
+    for (let i = 0; i + 1 < chime.length; ++i)
+      if (chime[i][1] === 'sound' && Number(chime[i + 1][0].slice(1)) > Number(chime[i][0].slice(1)))
+        expected.push({ ms: Number(chime[i + 1][0].slice(1)) - Number(chime[i][0].slice(1)), hz: Number(chime[i][2]) });
+    assert.equal(tones.length, expected.length, analysed.stdout);
+    tones.forEach((tone, k) => {
+      assert.ok(Math.abs(tone.samples - expected[k].ms * 48) <= 1, `note ${k + 1}: ${tone.samples} samples`);
+      assert.ok(Math.abs(tone.hz - 1193182 / Math.floor(1193182 / expected[k].hz)) < 0.5, `note ${k + 1}: ${tone.hz} Hz`);
+      if (k > 0) assert.ok(Math.abs(tone.start - (tones[k - 1].start + tones[k - 1].samples)) <= 1, 'one note right after the other');
+    });
+  } finally {
+    await listening.close();
+  }
+});
+
+test('Ctrl+Break at the menu ends the run as on the harness', async () => {
+  const expected = runHarness(program, pictures, '<Ctrl+Break>');
+  const breaking = await browser.newPage();
+  try {
+    await breaking.goto(served.url, { waitUntil: 'domcontentloaded' });
+    await breaking.waitForFunction(() => window.abcPage && window.abcPage.waiter, { polling: 20, timeout: 10000 });
+    await breaking.keyboard.down('ControlLeft');
+    await breaking.keyboard.press('Pause');
+    await breaking.keyboard.up('ControlLeft');
+    await breaking.waitForFunction(() => window.abcPage.state.exitStatus !== null, { polling: 20, timeout: 10000 });
+    const shown = await breaking.evaluate(() => ({ status: window.abcPage.state.exitStatus,
+      goodbye: !document.getElementById('goodbye').hidden }));
+    assert.deepEqual(shown, { status: expected.status, goodbye: true });
+  } finally {
+    await breaking.close();
+  }
+});
+
+// Plays keys and taps on a page of its own with the options given, on virtual time: each a key
+// code, several held together (an array), or a tap { tap: [pageX, pageY] } clicked where the
+// view shows that point ({ tap, typesNothing: true } for one that is to type nothing, so that
+// no wait follows). The canvas at each wait for a key, the trace and the end.
+async function playPage(options, inputs) {
+  const own = await browser.newPage();
+  try {
+    await own.setViewport({ width: 800, height: 600 });
+    await own.evaluateOnNewDocument(() => { window.AudioContext = undefined; });
+    const session = await own.createCDPSession();
+    await Promise.all([
+      session.send('Emulation.setVirtualTimePolicy', { policy: 'pauseIfNetworkFetchesPending', waitForNavigation: true }),
+      own.goto(served.url + '?trace' + options, { waitUntil: 'domcontentloaded' })]);
+    const waits = () => own.evaluate(() => (window.abcPage && window.abcPage.state.trace || []).filter(l => / wait$/.test(l)).length);
+    const waitsOrEnd = n => own.waitForFunction(n => window.abcPage && window.abcPage.state.trace &&
+      (window.abcPage.state.exitStatus !== null || window.abcPage.state.trace.filter(l => / wait$/.test(l)).length >= n),
+      { polling: 20, timeout: 20000 }, n);
+    const canvas = () => own.evaluate(() => {
+      const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 350).data;
+      let text = '';
+      for (let i = 0; i < data.length; i += 4) text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+      return btoa(text);
+    }).then(rgb => ({ width: 640, height: 350, rgb: Buffer.from(rgb, 'base64') }));
+    await waitsOrEnd(1);
+    const canvases = [await canvas()];
+    for (const input of inputs) {
+      const before = await waits();
+      if (input.tap) {
+        const [x, y] = input.tap;
+        await own.mouse.click((x + 0.5) * 800 / 640, (y + 0.5) * 600 / 350);
+        if (input.typesNothing) continue;
+      } else {
+        const held = Array.isArray(input) ? input : [input];
+        for (const code of held) await own.keyboard.down(code);
+        for (const code of [...held].reverse()) await own.keyboard.up(code);
+      }
+      await waitsOrEnd(before + 1);
+      if (await own.evaluate(() => window.abcPage.state.exitStatus === null)) canvases.push(await canvas());
+    }
+    await own.waitForFunction(() => window.abcPage.state.exitStatus !== null, { polling: 20, timeout: 20000 }).catch(() => {});
+    const state = await own.evaluate(() => window.abcPage.state);
+    return { canvases, trace: state.trace, exitStatus: state.exitStatus };
+  } finally {
+    await own.close();
+  }
+}
+
+// The canvases are the harness's shots at the same waits.
+function assertShotsMatch(played, expected) {
+  const names = Object.keys(expected.shots).filter(name => /^\d{4}\.png$/.test(name)).sort();
+  assert.equal(played.canvases.length, names.length, 'as many waits for a key as the harness');
+  played.canvases.forEach((canvas, k) => {
+    const places = withoutTextCursor(differences(canvas, expected.shots[names[k]]), 640);
+    assert.equal(places.length, 0, `at wait ${k + 1}: ${describe(places, 640)}`);
+  });
+}
+
+test('a tap or click on a menu line types its letter, through the screen\'s tap zones', async () => {
+  // The ABC line, then a point of the menu that is no line's.
+  const played = await playPage('', [{ tap: [200, 80] }, 'KeyQ', { tap: [20, 20], typesNothing: true },
+                                      { tap: [200, 55] }]);
+  const expected = runHarness(program, pictures, '<Tap 200,80> q <Tap 20,20> <Tap 200,55>');
+  assertShotsMatch(played, expected);
+  const keys = lines => lines.filter(line => / key /.test(line)).map(line => line.split(' ').slice(1).join(' '));
+  assert.deepEqual(keys(played.trace), keys(expected.trace));
+});
+
+test('?child-lock: the menu\'s exit does nothing, and the parent\'s Ctrl+Alt+Shift+Q leaves as on the harness', async () => {
+  const played = await playPage('&child-lock', ['Equal', ['ControlLeft', 'AltLeft', 'ShiftLeft', 'KeyQ']]);
+  const expected = runHarness(program, pictures, '= <Ctrl+Alt+Shift+Q>', ['--child-lock']);
+  assertShotsMatch(played, expected);
+  assert.equal(played.exitStatus, expected.status);
+  assert.deepEqual(speakerParts(played.trace), speakerParts(expected.trace));
+});

@@ -1,0 +1,19 @@
+#!/bin/sh
+# The page tests: node and puppeteer-core (from package-lock.json) driving Debian's chromium.
+# run_page_tests.sh WEB_BUILD PROGRAM PICTURES, or --install-only for the packages alone
+set -e
+here=$(cd "$(dirname "$0")" && pwd)
+chromium=${CHROMIUM:-/usr/bin/chromium}
+if ! command -v emcc >/dev/null 2>&1; then echo "skipped: emscripten (emcc) is not installed"; exit 77; fi
+if [ ! -x "$chromium" ]; then echo "skipped: chromium is not installed at $chromium"; exit 77; fi
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  echo "skipped: node and npm are not installed"; exit 77
+fi
+if [ "$1" != --install-only ] && [ ! -f "$1/abc-corner.wasm" ]; then echo "no web build in $1: run make web first" >&2; exit 1; fi
+# The driver's packages, exactly as locked, installed once (and again when the lock changes).
+if ! cmp -s "$here/package-lock.json" "$here/node_modules/.package-lock.json.installed" 2>/dev/null; then
+  (cd "$here" && npm ci --no-audit --no-fund --loglevel=error) >&2
+  cp "$here/package-lock.json" "$here/node_modules/.package-lock.json.installed"
+fi
+[ "$1" = --install-only ] && exit 0
+exec env CHROMIUM="$chromium" node --test-reporter=spec "$here/page_test.js" "$@"
