@@ -6,11 +6,11 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "install_fixture.h"
 #include "installed_files.h"
 #include "support/harness.h"
+#include "support/process.h"
 #include "support/png_image.h"
 
 namespace fs = std::filesystem;
@@ -27,23 +27,6 @@ std::map<std::string, std::string> ReadDesktopEntry(const fs::path& path) {
     if (eq != std::string::npos && line[0] != '#' && line[0] != '[') keys[line.substr(0, eq)] = line.substr(eq + 1);
   }
   return keys;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The lines of text that are not empty.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) lines.push_back(line);
-  return lines;
 }
 
 TEST_F(Installed, EverythingWhereADesktopLooks) {
@@ -77,7 +60,7 @@ TEST_F(Installed, TheMenuEntryValidatesAndNamesTheProgram) {
   RunResult validate = RunCommand({"/usr/bin/env", "desktop-file-validate", path.string()}, *prefix);
   EXPECT_EQ(validate.status, 0) << validate.output << validate.errors;
   // The one hint accepted: the entry is meant to be listed under both Education and Games.
-  for (const std::string& line : Lines(validate.output + validate.errors))
+  for (const std::string& line : NonEmptyLines(validate.output + validate.errors))
     EXPECT_NE(line.find("more than one main category"), std::string::npos) << line;
   auto entry = ReadDesktopEntry(path);
   EXPECT_EQ(entry["Name"], "ABC Corner");
@@ -104,7 +87,7 @@ TEST_F(Installed, TheSoftwareCentreListingValidates) {
                                prefix->string()},
                               *prefix);
   EXPECT_EQ(tree.status, 0) << tree.output << tree.errors;
-  const std::string listing = ReadText(listings[0]);
+  const std::string listing = ReadAll(listings[0]);
   for (const char* part : {"<content_rating type=\"oars-1.1\"", "<screenshot type=\"default\">", "<release version=\"",
                            "<launchable type=\"desktop-id\">abc-corner.desktop</launchable>"})
     EXPECT_NE(listing.find(part), std::string::npos) << part;
@@ -119,7 +102,7 @@ TEST_F(Installed, TheSoftwareCentreListingValidates) {
 // The option names at the start of the help's lines ("  --window ...").
 std::vector<std::string> HelpOptions(const std::string& help) {
   std::vector<std::string> options;
-  for (const std::string& line : Lines(help))
+  for (const std::string& line : NonEmptyLines(help))
     if (line.rfind("  --", 0) == 0) options.push_back(line.substr(2, line.find(' ', 2) - 2));
   return options;
 }
@@ -129,7 +112,7 @@ TEST_F(Installed, TheHelpAndTheManualDescribeTheSameOptions) {
   const fs::path program = *prefix / "bin/abc-corner";
   RunResult help = RunCommand({program.string(), "--help"}, *prefix);
   ASSERT_EQ(help.status, 0) << help.errors;
-  for (const std::string& line : Lines(help.output)) EXPECT_LE(line.size(), 79u) << line;
+  for (const std::string& line : NonEmptyLines(help.output)) EXPECT_LE(line.size(), 79u) << line;
   const std::vector<std::string> options = HelpOptions(help.output);
   for (const char* option : {"--window", "--fullscreen", "--printer", "--volume", "--child-lock", "--headless", "--keys",
                              "--keys-file", "--shots", "--trace", "--help", "--version"})
@@ -160,7 +143,7 @@ TEST_F(Installed, TheHelpAndTheManualDescribeTheSameOptions) {
   // The version the program gives is the manual's.
   RunResult version = RunCommand({program.string(), "--version"}, *prefix);
   const std::string said = version.output.substr(0, version.output.find('\n'));
-  EXPECT_NE(Lines(text).back().find(said), std::string::npos) << said;
+  EXPECT_NE(NonEmptyLines(text).back().find(said), std::string::npos) << said;
   // The index of manual pages reads its name line.
   RunResult index = RunCommand({"/usr/bin/env", "lexgrog", page.string()}, *prefix);
   if (index.status != 127) {
@@ -170,10 +153,10 @@ TEST_F(Installed, TheHelpAndTheManualDescribeTheSameOptions) {
 
 TEST_F(Installed, TheGuideIsBesideTheProgramAndItsPictures) {
   ASSERT_EQ(install->status, 0);
-  const std::string guide = ReadText(*prefix / "share/doc/abc-corner/ABC-CORNER.DOC");
-  EXPECT_EQ(ReadText(*prefix / "share/abc-corner/pictures/ABC-CORNER.DOC"), guide);
+  const std::string guide = ReadAll(*prefix / "share/doc/abc-corner/ABC-CORNER.DOC");
+  EXPECT_EQ(ReadAll(*prefix / "share/abc-corner/pictures/ABC-CORNER.DOC"), guide);
   // Plain text a parent reads in any viewer: printable ASCII, lines that fit a terminal.
-  for (const std::string& line : Lines(guide)) {
+  for (const std::string& line : NonEmptyLines(guide)) {
     EXPECT_LE(line.size(), 76u) << line;
     for (char c : line) EXPECT_TRUE(c >= ' ' && c <= '~') << line;
   }
@@ -193,7 +176,7 @@ TEST_F(Installed, StartsFromItsMenuEntryInAnyFolder) {
                              ScratchFolder("home"));
   EXPECT_EQ(run.status, 0) << run.output << run.errors;
   EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
-  EXPECT_NE(ReadText(trace).find("exit 0"), std::string::npos);
+  EXPECT_NE(ReadAll(trace).find("exit 0"), std::string::npos);
 }
 
 }  // namespace

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "installed_files.h"
 #include "support/harness.h"
+#include "support/process.h"
 
 namespace fs = std::filesystem;
 
@@ -32,20 +31,11 @@ fs::path* Package::folder = nullptr;
 RunResult* Package::made = nullptr;
 fs::path* Package::deb = nullptr;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line))
-    if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 TEST_F(Package, IsNamedByItsVersionAndArchitecture) {
   ASSERT_EQ(made->status, 0) << made->output << made->errors;
   ASSERT_NE(deb, nullptr) << made->output;
   RunResult arch = RunCommand({"/usr/bin/env", "dpkg", "--print-architecture"}, *folder);
-  EXPECT_EQ(deb->filename().string(), std::string(ABC_PACKAGE_FILE) + "_" + Lines(arch.output).at(0) + ".deb");
+  EXPECT_EQ(deb->filename().string(), std::string(ABC_PACKAGE_FILE) + "_" + NonEmptyLines(arch.output).at(0) + ".deb");
 }
 
 TEST_F(Package, HoldsTheInstalledProgramUnderUsr) {
@@ -54,7 +44,7 @@ TEST_F(Package, HoldsTheInstalledProgramUnderUsr) {
   ASSERT_EQ(contents.status, 0) << contents.errors;
   std::set<std::string> files;
   int pictures = 0;
-  for (const std::string& line : Lines(contents.output)) {
+  for (const std::string& line : NonEmptyLines(contents.output)) {
     const std::string path = line.substr(line.find("./") + 2);
     files.insert(path);
     pictures += path.size() > 4 && path.compare(path.size() - 4, 4, ".GRF") == 0;
@@ -81,7 +71,7 @@ TEST_F(Package, LintianFindsNoErrorOrWarning) {
                                   deb->string()},
                                  *folder);
   if (lintian.status == 127) GTEST_SKIP() << "lintian is not installed";
-  for (const std::string& line : Lines(lintian.output))
+  for (const std::string& line : NonEmptyLines(lintian.output))
     EXPECT_TRUE(line.rfind("E: ", 0) != 0 && line.rfind("W: ", 0) != 0) << line;
 }
 
@@ -96,10 +86,8 @@ TEST_F(Package, ItsProgramBuildsBothBoardsFromAnEmptyFolder) {
   ASSERT_FALSE(run.trace.empty());
   EXPECT_EQ(run.trace.back().what, "exit 0");
   // Its menu entry starts the program where the package puts it.
-  std::ifstream entry(root / "usr/share/applications/abc-corner.desktop");
-  std::stringstream text;
-  text << entry.rdbuf();
-  EXPECT_NE(text.str().find("\nExec=/usr/bin/abc-corner\n"), std::string::npos) << text.str();
+  const std::string entry = ReadAll(root / "usr/share/applications/abc-corner.desktop");
+  EXPECT_NE(entry.find("\nExec=/usr/bin/abc-corner\n"), std::string::npos) << entry;
 }
 
 }  // namespace

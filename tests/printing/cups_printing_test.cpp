@@ -5,9 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "common/graphics.h"
 #include "platform/platform.h"
@@ -15,6 +13,7 @@
 #include "printing/private_scheduler.h"
 #include "screens/screens.h"
 #include "support/harness.h"
+#include "support/process.h"
 #include "support/recording_machine.h"
 
 namespace fs = std::filesystem;
@@ -22,13 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* Lpadmin = "/usr/sbin/lpadmin";
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class CupsPrinting : public testing::Test {
  protected:
@@ -59,13 +51,13 @@ TEST_F(CupsPrinting, TheDefaultQueueGetsTheFormAsOneJob) {
   Admin({Lpadmin, "-d", "Office"});
   auto run = PrintForm("p y");  // no setting: the default queue of the system's CUPS
   ASSERT_EQ(run.status, 0) << run.output << run.TraceText() << scheduler.ErrorLog();
-  EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(1))), "");
+  EXPECT_EQ(FormProblems(ReadAll(scheduler.SpoolFile(1))), "");
   EXPECT_NE(Jobs("Office").find("Office-1"), std::string::npos) << Jobs("Office");
   EXPECT_FALSE(fs::exists(scheduler.SpoolFile(2)));
   // An empty setting is no setting.
   run = PrintForm("p y", {"--printer", ""});
   ASSERT_EQ(run.status, 0) << run.output << run.TraceText();
-  EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(2))), "");
+  EXPECT_EQ(FormProblems(ReadAll(scheduler.SpoolFile(2))), "");
   EXPECT_NE(Jobs("Office").find("Office-2"), std::string::npos) << Jobs("Office");
 }
 
@@ -75,8 +67,8 @@ TEST_F(CupsPrinting, ANamedQueueGetsTheFormInsteadOfTheDefault) {
   Admin({Lpadmin, "-d", "Office"});
   auto run = PrintForm("p y p Y", {"--printer", "cups:Kitchen"});
   ASSERT_EQ(run.status, 0) << run.output << scheduler.ErrorLog();
-  EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(1))), "");
-  EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(2))), "");
+  EXPECT_EQ(FormProblems(ReadAll(scheduler.SpoolFile(1))), "");
+  EXPECT_EQ(FormProblems(ReadAll(scheduler.SpoolFile(2))), "");
   std::string kitchen = Jobs("Kitchen");
   EXPECT_NE(kitchen.find("Kitchen-1"), std::string::npos) << kitchen;
   EXPECT_NE(kitchen.find("Kitchen-2"), std::string::npos) << kitchen;
@@ -187,7 +179,7 @@ TEST_F(CupsPrinting, ManyPrintedVisitsUseNoMoreMemoryOrFilesThanOne) {
   machine.modes.shrink_to_fit();
   EXPECT_EQ(platform::OpenFileCount(), descriptors);
   EXPECT_LE(mallinfo2().uordblks, heap + 4096);
-  EXPECT_EQ(FormProblems(FileText(scheduler.SpoolFile(180))), "");
+  EXPECT_EQ(FormProblems(ReadAll(scheduler.SpoolFile(180))), "");
   EXPECT_FALSE(fs::exists(scheduler.SpoolFile(181)));
 }
 

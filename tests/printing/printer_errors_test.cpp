@@ -16,18 +16,12 @@
 
 #include "printing/form_check.h"
 #include "support/harness.h"
+#include "support/process.h"
 #include "support/silent_server.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool Console(const RunResult& run, const std::string& text) {
   for (const TraceEvent& e : run.Events("console "))
@@ -39,13 +33,13 @@ TEST(PrintedForm, IsTheTabledFormLineByLine) {
   fs::path folder = ScratchFolder("form");
   auto run = RunHeadless("p y", folder, {"--printer", (folder / "form.txt").string()});
   ASSERT_EQ(run.status, 0) << run.output << run.TraceText();
-  EXPECT_EQ(FormProblems(FileText(folder / "form.txt")), "");
+  EXPECT_EQ(FormProblems(ReadAll(folder / "form.txt")), "");
 }
 
 TEST(PrintedForm, TheCheckFindsAFormThatIsOffByOneSpace) {
   fs::path folder = ScratchFolder("form");
   auto run = RunHeadless("p y", folder, {"--printer", (folder / "form.txt").string()});
-  std::string form = FileText(folder / "form.txt");
+  std::string form = ReadAll(folder / "form.txt");
   ASSERT_EQ(FormProblems(form), "");
   std::size_t quelpix = form.find("QUELPIX");
   ASSERT_NE(quelpix, std::string::npos);
@@ -64,7 +58,7 @@ TEST(PrintedForm, APrinterOpenedAgainStartsAfresh) {
   std::ofstream(form, std::ios::binary) << std::string(10000, 'x');
   auto run = RunHeadless("p y p y", folder, {"--printer", form.string()});
   ASSERT_EQ(run.status, 0);
-  EXPECT_EQ(FormProblems(FileText(form)), "");
+  EXPECT_EQ(FormProblems(ReadAll(form)), "");
 }
 
 TEST(PrintedForm, AVisitThatPrintsNothingLeavesAnExistingFileAsItWas) {
@@ -74,13 +68,13 @@ TEST(PrintedForm, AVisitThatPrintsNothingLeavesAnExistingFileAsItWas) {
     std::ofstream(kept, std::ios::binary) << "precious\n";
     auto run = RunHeadless(keys, folder, {"--printer", kept.string()});
     ASSERT_EQ(run.status, 0) << keys << run.output;
-    EXPECT_EQ(FileText(kept), "precious\n") << keys;
+    EXPECT_EQ(ReadAll(kept), "precious\n") << keys;
   }
   // A file that was not there is still created by the open, empty.
   auto run = RunHeadless("p n", folder, {"--printer", (folder / "new.txt").string()});
   ASSERT_EQ(run.status, 0);
   EXPECT_TRUE(fs::is_regular_file(folder / "new.txt"));
-  EXPECT_EQ(FileText(folder / "new.txt"), "");
+  EXPECT_EQ(ReadAll(folder / "new.txt"), "");
 }
 
 struct Failure {
@@ -199,11 +193,11 @@ TEST(PrinterSetting, TheEnvironmentChoosesThePrinterAndTheCommandLineWins) {
   fs::path folder = ScratchFolder("setting");
   auto run = RunHeadless("p y", folder, {}, {"ABC_CORNER_PRINTER=" + (folder / "env.txt").string()});
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(FormProblems(FileText(folder / "env.txt")), "");
+  EXPECT_EQ(FormProblems(ReadAll(folder / "env.txt")), "");
   run = RunHeadless("p y", folder, {"--printer", (folder / "arg.txt").string()},
                     {"ABC_CORNER_PRINTER=/dev/full"});
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(FormProblems(FileText(folder / "arg.txt")), "");
+  EXPECT_EQ(FormProblems(ReadAll(folder / "arg.txt")), "");
 }
 
 }  // namespace

@@ -5,14 +5,13 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "common/graphics.h"
 #include "platform/platform.h"
 #include "screens/screen_text.h"
 #include "screens/screens.h"
 #include "support/harness.h"
+#include "support/process.h"
 #include "support/recording_machine.h"
 
 namespace fs = std::filesystem;
@@ -25,13 +24,6 @@ const std::vector<ConsoleRow> Question = {
     {17, "This will simply send the form to \"PRN\"...."},
     {18, "Do you wish to Continue Y / N"},
 };
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> ConsoleLines(const RunResult& run) {
   std::vector<std::string> lines;
@@ -78,7 +70,7 @@ TEST_P(OrderFormAnswer, PrintsOnlyOnYes) {
   fs::path form = folder / "form.txt";
   auto run = RunHeadless(GetParam().keys, folder, {"--printer", form.string()});
   ASSERT_EQ(run.status, 0) << run.output << run.TraceText();
-  EXPECT_EQ(FileText(form).size(), GetParam().prints ? 2634u : 0u);
+  EXPECT_EQ(ReadAll(form).size(), GetParam().prints ? 2634u : 0u);
   // Back in graphics with the menu drawn afresh on page 0, waiting for its next key.
   auto waits = run.Events("wait");
   ASSERT_EQ(waits.size(), 3u) << run.TraceText();
@@ -107,7 +99,7 @@ TEST(OrderForm, AnExtendedKeyAnswersNoAndLeavesItsScanCodeForTheMenu) {
   int versions = 0;
   for (const std::string& line : ConsoleLines(run)) versions += line == "\"You have version 1.0\"";
   EXPECT_EQ(versions, 2);
-  EXPECT_EQ(FileText(folder / "form.txt").size(), 0u);
+  EXPECT_EQ(ReadAll(folder / "form.txt").size(), 0u);
   EXPECT_EQ(ImageDifference(run.Shot("last.png"), ConsoleTextScreen(Question, 15, 0)), "");
 }
 
@@ -116,7 +108,7 @@ TEST(OrderForm, KeysTypedDuringThePauseAnswerAndThenReachTheMenu) {
   fs::path folder = ScratchFolder("typeahead");
   auto run = RunHeadless("p +500 y +100 i", folder, {"--printer", (folder / "form.txt").string()});
   ASSERT_EQ(run.status, 0) << run.TraceText();
-  EXPECT_EQ(FileText(folder / "form.txt").size(), 2634u);
+  EXPECT_EQ(ReadAll(folder / "form.txt").size(), 2634u);
   // Waits: the menu, then the information screen; the question never waited for its answer.
   auto waits = run.Events("wait");
   ASSERT_EQ(waits.size(), 2u) << run.TraceText();
@@ -138,7 +130,7 @@ TEST(OrderForm, AnyNumberOfVisitsUsesNoMoreMemoryOrFilesThanOne) {
     EXPECT_EQ(AnswerKey, answer);
   };
   visit('y');
-  const std::string printed = FileText(folder / "form.txt");
+  const std::string printed = ReadAll(folder / "form.txt");
   visit('n');
   machine.console.clear();
   machine.modes.clear();
@@ -158,7 +150,7 @@ TEST(OrderForm, AnyNumberOfVisitsUsesNoMoreMemoryOrFilesThanOne) {
   EXPECT_FALSE(platform::PrinterIsOpen());
   // The last visit answered no: the file keeps what the visit before it printed.
   EXPECT_FALSE(printed.empty());
-  EXPECT_EQ(FileText(folder / "form.txt"), printed);
+  EXPECT_EQ(ReadAll(folder / "form.txt"), printed);
 }
 
 }  // namespace

@@ -132,3 +132,12 @@ std::string ReadAll(const std::filesystem::path& path) {
   text << in.rdbuf();
   return text.str();
 }
+
+std::vector<std::string> NonEmptyLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}

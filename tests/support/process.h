@@ -46,3 +46,6 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 // The whole of a file as text ("" when it cannot be read).
 std::string ReadAll(const std::filesystem::path& path);
+
+// The lines of a text that are not empty.
+std::vector<std::string> NonEmptyLines(const std::string& text);
