@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,24 @@ namespace {
 
 using platform::KeyDownMeaning;
 
+// A key held with modifiers, and the DOS keystroke it must be.
+struct Case {
+  SDL_Keycode sym;
+  Uint16 mod;
+  int ch, scan;
+};
+
+void ExpectKeystrokes(std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + " mod " + std::to_string(c.mod));
+    KeyDownMeaning m = platform::MeaningOfKeyDown(c.sym, c.mod);
+    ASSERT_EQ(m.kind, KeyDownMeaning::Key);
+    EXPECT_EQ(m.key.ch, c.ch);
+    EXPECT_EQ(m.key.scan, c.scan);
+  }
+}
+
 TEST(KeyMeaning, KeysBecomeTheirDosKeystrokes) {
-  struct Case {
-    SDL_Keycode sym;
-    Uint16 mod;
-    int ch, scan;
-  };
   const Case cases[] = {
       {SDLK_RETURN, KMOD_NONE, 13, 28},  {SDLK_KP_ENTER, KMOD_NONE, 13, 28},
       {SDLK_ESCAPE, KMOD_NONE, 27, 1},   {SDLK_BACKSPACE, KMOD_NONE, 8, 14},
@@ -38,22 +51,11 @@ TEST(KeyMeaning, KeysBecomeTheirDosKeystrokes) {
       {SDLK_0, KMOD_LALT, 0, 129},       {SDLK_MINUS, KMOD_LALT, 0, 130},
       {SDLK_EQUALS, KMOD_LALT, 0, 131},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + " mod " + std::to_string(c.mod));
-    KeyDownMeaning m = platform::MeaningOfKeyDown(c.sym, c.mod);
-    ASSERT_EQ(m.kind, KeyDownMeaning::Key);
-    EXPECT_EQ(m.key.ch, c.ch);
-    EXPECT_EQ(m.key.scan, c.scan);
-  }
+  ExpectKeystrokes(cases);
 }
 
 TEST(KeyMeaning, WithSeveralModifiersAltCountsFirstThenCtrlThenShift) {
   // A modifier the key has no keystroke for is passed over: Shift+Home is Home.
-  struct Case {
-    SDL_Keycode sym;
-    Uint16 mod;
-    int ch, scan;
-  };
   const Case cases[] = {
       {SDLK_a, KMOD_LCTRL | KMOD_LALT, 0, 30},  {SDLK_a, KMOD_LCTRL | KMOD_LSHIFT, 1, 30},
       {SDLK_F1, KMOD_LCTRL | KMOD_LSHIFT, 0, 94}, {SDLK_F1, KMOD_LALT | KMOD_LSHIFT, 0, 104},
@@ -62,13 +64,7 @@ TEST(KeyMeaning, WithSeveralModifiersAltCountsFirstThenCtrlThenShift) {
       {SDLK_RETURN, KMOD_LALT, 13, 28},           {SDLK_ESCAPE, KMOD_LCTRL, 27, 1},
       {SDLK_1, KMOD_LALT | KMOD_LCTRL, 0, 120},   {SDLK_KP_7, KMOD_LCTRL, 0, 71},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + " mod " + std::to_string(c.mod));
-    KeyDownMeaning m = platform::MeaningOfKeyDown(c.sym, c.mod);
-    ASSERT_EQ(m.kind, KeyDownMeaning::Key);
-    EXPECT_EQ(m.key.ch, c.ch);
-    EXPECT_EQ(m.key.scan, c.scan);
-  }
+  ExpectKeystrokes(cases);
   // Ctrl with a digit and Shift with a letter have no keystroke of their own: they come as text.
   EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_1, KMOD_LCTRL).kind, KeyDownMeaning::None);
   EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_MINUS, KMOD_LSHIFT).kind, KeyDownMeaning::None);
