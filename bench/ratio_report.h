@@ -18,10 +18,6 @@ struct RatioCheck {
   std::string measured;  // benchmark names as Google Benchmark reports them
   std::string limit;     // "": the measured case's own "ratio" counter is the ratio
   double allowed;        // the ratio must stay at or below this
-  // Compares the time the benchmark's own thread spent running (its system calls included)
-  // instead of the time that passed: for work that only computes or reads, this leaves out
-  // the time other programs on a busy machine held the processor.
-  bool onThreadClock = false;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -32,13 +28,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;
       const std::string name = WithoutRepeats(run.benchmark_name());
-      const Times time{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+      const double time = run.GetAdjustedRealTime();
       if (auto ratio = run.counters.find("ratio"); ratio != run.counters.end())
         ratios_[name].push_back(ratio->second.value);
       auto [at, added] = times_.emplace(name, time);
-      if (added) continue;
-      at->second.real = std::min(at->second.real, time.real);
-      at->second.thread = std::min(at->second.thread, time.thread);
+      if (!added) at->second = std::min(at->second, time);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -48,15 +42,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     bool ok = true;
     std::printf("\n%-44s %-28s %10s %10s\n", "measured", "against", "ratio", "allowed");
     for (const RatioCheck& c : checks_) {
-      const auto timeOf = [&](const Times& t) { return c.onThreadClock ? t.thread : t.real; };
       double ratio = 0;
       if (c.limit.empty()) {
         auto own = ratios_.find(c.measured);
         if (own != ratios_.end()) ratio = Median(own->second);
       } else {
         auto m = times_.find(c.measured), l = times_.find(c.limit);
-        if (m != times_.end() && l != times_.end() && timeOf(l->second) > 0)
-          ratio = timeOf(m->second) / timeOf(l->second);
+        if (m != times_.end() && l != times_.end() && l->second > 0) ratio = m->second / l->second;
       }
       const char* against = c.limit.empty() ? "itself, in turn" : c.limit.c_str();
       if (ratio <= 0) {
@@ -86,12 +78,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return name.erase(at, end == std::string::npos ? std::string::npos : end - at);
   }
 
-  struct Times {
-    double real, thread;  // the fastest of the benchmark's runs
-  };
-
   std::vector<RatioCheck> checks_;
-  std::map<std::string, Times> times_;
+  std::map<std::string, double> times_;  // each case's fastest run, in real time
   std::map<std::string, std::vector<double>> ratios_;  // each case's own ratios, a run each
 };
 

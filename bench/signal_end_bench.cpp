@@ -41,16 +41,12 @@ void SignalInAPrintServersSilence(benchmark::State& state) {
 BENCHMARK(SignalInAPrintServersSilence)->UseManualTime()->Iterations(5)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 void TheAllowedTime(benchmark::State& state) {
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(Allowed);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
+  for (auto _ : state) state.SetIterationTime(std::chrono::duration<double>(Allowed).count());
 }
-BENCHMARK(TheAllowedTime)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(TheAllowedTime)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWithRatios(argc, argv, {{"SignalInAPrintServersSilence/iterations:5/manual_time", "TheAllowedTime/iterations:3/manual_time", 1.0}});
+  return RunWithRatios(argc, argv, {{"SignalInAPrintServersSilence/iterations:5/manual_time", "TheAllowedTime/iterations:1/manual_time", 1.0}});
 }

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/audio/speaker_wave.h"
 #include "platform/backends/headless/headless_machine.h"
 #include "platform/backends/sdl/sdl_machine.h"
 #include "platform/services/keyboard.h"
@@ -49,11 +50,12 @@ void Usage(std::FILE* out) {
       out);
 }
 
-// A volume from 0 to 100, written as a whole number; nullopt for anything else.
+// A volume from 0 to MaxVolume, written as a whole number; nullopt for anything else.
 std::optional<int> VolumeOf(const std::string& text) {
-  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return {};
+  const std::size_t maxDigits = std::to_string(platform::MaxVolume).size();
+  if (text.empty() || text.size() > maxDigits || text.find_first_not_of("0123456789") != std::string::npos) return {};
   const int volume = std::stoi(text);
-  if (volume > 100) return {};
+  if (volume > platform::MaxVolume) return {};
   return volume;
 }
 
