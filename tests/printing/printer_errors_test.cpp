@@ -1,11 +1,8 @@
 // The printed form's bytes on a file printer, and how printer failures end the run: the
 // runtime's report on standard output and the error number as exit status.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <chrono>

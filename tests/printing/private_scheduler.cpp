@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -140,9 +139,7 @@ fs::path PrivateScheduler::SpoolFile(int job) const {
 }
 
 std::string PrivateScheduler::ErrorLog() const {
-  std::ifstream in(root_ / "log/error_log");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (cupsd_) text << cupsd_->Output() << cupsd_->Errors();
-  return text.str();
+  std::string log = ReadAll(root_ / "log/error_log");
+  if (cupsd_) log += cupsd_->Output() + cupsd_->Errors();
+  return log;
 }

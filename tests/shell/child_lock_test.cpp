@@ -37,10 +37,12 @@ TEST(ChildLock, TheMenusExitsBreakAndTheExitsLineDoNothing) {
   for (const char* key : exits) {
     SCOPED_TRACE(key);
     RunResult open = RunKeys(std::string(key) + " q");
+    ASSERT_FALSE(open.trace.empty()) << open.errors;
     EXPECT_EQ(open.trace.back().what, "exit " + std::to_string(open.status)) << open.TraceText();
 
     RunResult locked = RunKeys(std::string(key) + " q", Lock);
     EXPECT_EQ(locked.status, 0);
+    ASSERT_FALSE(locked.trace.empty()) << locked.errors;
     EXPECT_EQ(locked.trace.back().what, "stop") << locked.TraceText();
     EXPECT_EQ(MenuChimes(locked), 2) << locked.TraceText();
     EXPECT_EQ(locked.output, "");
@@ -60,6 +62,7 @@ TEST(ChildLock, TheBreakKeyDoesNothingOnAnyScreen) {
                              "p <Ctrl+Break> n"}) {
     SCOPED_TRACE(script);
     RunResult locked = RunKeys(script, Lock);
+    ASSERT_FALSE(locked.trace.empty()) << locked.errors;
     EXPECT_EQ(locked.trace.back().what, "stop") << locked.TraceText();
     EXPECT_EQ(locked.output.find("^C"), std::string::npos);
     RunResult open = RunKeys(script);
@@ -72,6 +75,7 @@ TEST(ChildLock, TheParentsKeyAtTheMenuIsTheGracefulExit) {
   RunResult locked = RunKeys("<Ctrl+Alt+Shift+Q>", Lock);
   RunResult open = RunKeys("x");
   EXPECT_EQ(locked.status, 0);
+  ASSERT_FALSE(locked.trace.empty()) << locked.errors;
   EXPECT_EQ(locked.trace.back().what, "exit 0");
   const uint64_t asked = open.Events("key")[0].time;
   ASSERT_GT(SoundsFrom(open, asked).size(), 20u);
@@ -86,9 +90,11 @@ TEST(ChildLock, TheParentsKeyElsewhereIsTheQuickExit) {
   for (const char* reach : screens) {
     SCOPED_TRACE(reach);
     RunResult before = RunKeys(reach, Lock);
+    ASSERT_FALSE(before.trace.empty()) << before.errors;
     ASSERT_EQ(before.trace.back().what, "stop");
     RunResult run = RunKeys(std::string(reach) + " <Ctrl+Alt+Shift+Q> q x", Lock);
     EXPECT_EQ(run.status, 0);
+    ASSERT_FALSE(run.trace.empty()) << run.errors;
     EXPECT_EQ(run.trace.back().what, "exit 0") << run.TraceText();
     EXPECT_EQ(run.trace.back().time, before.trace.back().time) << "left at once";
     EXPECT_EQ(run.Events("key").size(), before.Events("key").size()) << "nothing typed after it was taken";
@@ -100,8 +106,10 @@ TEST(ChildLock, TheParentsKeyElsewhereIsTheQuickExit) {
 TEST(ChildLock, TheParentsKeyDuringASongLeavesWhenTheBoardNextLooksAtTheKeys) {
   RunResult song = RunKeys("a s", Lock);
   RunResult run = RunKeys("a s +2000 <Ctrl+Alt+Shift+Q> q", Lock);
+  ASSERT_FALSE(run.trace.empty()) << run.errors;
   EXPECT_EQ(run.trace.back().what, "exit 0") << run.TraceText();
   EXPECT_EQ(MenuChimes(run), 1);
+  ASSERT_FALSE(song.trace.empty()) << song.errors;
   EXPECT_EQ(run.trace.back().time, song.trace.back().time) << "at the song's end";
 }
 
@@ -109,6 +117,7 @@ TEST(ChildLock, WithoutTheLockTheParentsKeyIsAltQ) {
   RunResult run = RunKeys("<Ctrl+Alt+Shift+Q> q");
   ASSERT_EQ(run.Events("key").size(), 2u) << run.TraceText();
   EXPECT_EQ(run.Events("key")[0].what, "key 0 16");
+  ASSERT_FALSE(run.trace.empty()) << run.errors;
   EXPECT_EQ(run.trace.back().what, "stop");
   EXPECT_EQ(MenuChimes(run), 2);
 }
@@ -123,6 +132,7 @@ TEST(ChildLock, TheEnvironmentTurnsItOnWithOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     RunResult run = RunKeys("= q", {}, {c.setting});
+    ASSERT_FALSE(run.trace.empty()) << run.errors;
     EXPECT_EQ(run.trace.back().what, c.locked ? "stop" : "exit 0") << run.TraceText();
   }
 }

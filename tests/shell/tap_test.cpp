@@ -52,6 +52,7 @@ bool ShowsNear(const PngImage& shot, int x, int y, int color) {
 void Check(const TapCase& c) {
   SCOPED_TRACE(std::string(c.where) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
   const RunResult& before = Reached(c.reach);
+  ASSERT_FALSE(before.trace.empty()) << before.errors;
   ASSERT_EQ(before.trace.back().what, "stop") << before.TraceText();
   ASSERT_TRUE(ShowsNear(before.Shot("last.png"), c.x, c.y, c.shown)) << "the point is not on what the case says";
 

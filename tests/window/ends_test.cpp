@@ -4,11 +4,8 @@
 // how the sound keeps its rests and notes when the audio output's clock runs slow.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cmath>
 #include <future>
