@@ -1,6 +1,7 @@
 #include "palette.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace picture_kit {
@@ -44,6 +45,16 @@ Lab ToLab(double r, double g, double b) {
   return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
 }
 
+// The 16 colours in Lab, worked out once.
+const std::array<Lab, Palette.size()>& PaletteLab() {
+  static const std::array<Lab, Palette.size()> lab = [] {
+    std::array<Lab, Palette.size()> all{};
+    for (std::size_t i = 0; i < Palette.size(); ++i) all[i] = ToLab(Palette[i].r, Palette[i].g, Palette[i].b);
+    return all;
+  }();
+  return lab;
+}
+
 // Chroma below StrongChroma is raised: doubled, up to StrongChroma.
 constexpr double StrongChroma = 60;
 
@@ -64,7 +75,7 @@ uint8_t AreaColour(float r, float g, float b) {
   uint8_t best = 0;
   double bestDistance = 0;
   for (uint8_t i = 0; i < Palette.size(); ++i) {
-    const Lab p = ToLab(Palette[i].r, Palette[i].g, Palette[i].b);
+    const Lab& p = PaletteLab()[i];
     const double distance = std::pow(c.l - p.l, 2) + std::pow(c.a - p.a, 2) + std::pow(c.b - p.b, 2);
     if (i == 0 || distance < bestDistance) {
       best = i;
