@@ -82,14 +82,14 @@ int OpenRegularFile(const std::string& path) {
       errno = EACCES;
     return -1;
   }
+  // O_NONBLOCK stays set: it has no effect on a regular file's reads, and anything else is
+  // refused here.
   struct stat node;
   int err = 0;
   if (fstat(fd, &node) != 0)
     err = errno;
   else if (!S_ISREG(node.st_mode))
     err = EACCES;
-  else if (int flags = fcntl(fd, F_GETFL); flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-    err = errno;
   if (err != 0) {
     close(fd);
     errno = err;
