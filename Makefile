@@ -112,9 +112,12 @@ test: build-tests
 test-sanitized: deps-test
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DABC_SANITIZE=ON -DABC_BUILD_TESTS=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+# Left out here: twenty real windows side by side, each brought to rest within the signal's
+# 70 ms bound, measures timing that a sanitized build's slower processes cannot keep (a fade cut
+# short at the bound); the as-built run above has it.
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/leak-suppressions.txt:print_suppressions=0 \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure -j $(JOBS) -E '^Ends/EveryWayOut\.'
 
 # A short run of each fuzz target from its seed corpus, under the sanitizers, as two workers
 # side by side (FUZZ_WORKERS) the way a longer run would go.
