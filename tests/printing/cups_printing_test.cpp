@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -145,6 +146,17 @@ TEST_F(CupsRequestLimit, AJobThatFailsPartWayIsCancelledBeforeTheRunEnds) {
   EXPECT_EQ(jobs("not-completed"), "") << scheduler.ErrorLog();
 }
 
+// A visit whose printing fails ends the whole process with the program's runtime error report,
+// past the test's own checks: say so, with the end of the scheduler's log.
+const PrivateScheduler* SchedulerOfTheVisits = nullptr;
+
+void ReportAnEndDuringTheVisits() {
+  if (SchedulerOfTheVisits == nullptr) return;
+  std::string log = SchedulerOfTheVisits->ErrorLog();
+  if (log.size() > 6000) log.erase(0, log.size() - 6000);
+  std::fprintf(stderr, "\nThe program ended the run during the visits. The scheduler's log ends:\n%s\n", log.c_str());
+}
+
 TEST_F(CupsPrinting, ManyPrintedVisitsUseNoMoreMemoryOrFilesThanOne) {
   AddQueue("Office");
   Admin({Lpadmin, "-d", "Office"});
@@ -164,23 +176,38 @@ TEST_F(CupsPrinting, ManyPrintedVisitsUseNoMoreMemoryOrFilesThanOne) {
     machine.console.clear();
     machine.modes.clear();
   };
-  // libcups fills caches of its own during its first few dozen jobs (here they can take until
-  // about the sixtieth, once, about 6 KB more), and how much of them it uses depends a little on the scheduler's timing. So
-  // after those, 200 more visits (100 printed) may grow the heap by a few hundred bytes, but
-  // not by the smallest amount a visit could keep (4 KB here is 40 bytes a visit), and must
-  // not keep a single descriptor.
-  for (int i = 0; i < 160; ++i) visit(i % 2 == 0 ? 'y' : 'n');
-  machine.console.shrink_to_fit();
-  machine.modes.shrink_to_fit();
-  const int descriptors = platform::OpenFileCount();
-  const std::size_t heap = mallinfo2().uordblks;
-  for (int i = 0; i < 200; ++i) visit(i % 2 == 0 ? 'y' : 'n');
-  machine.console.shrink_to_fit();
-  machine.modes.shrink_to_fit();
-  EXPECT_EQ(platform::OpenFileCount(), descriptors);
-  EXPECT_LE(mallinfo2().uordblks, heap + 4096);
-  EXPECT_EQ(FormProblems(ReadAll(scheduler.SpoolFile(180))), "");
-  EXPECT_FALSE(fs::exists(scheduler.SpoolFile(181)));
+  // libcups fills caches of its own during its first jobs, and how far they grow depends on
+  // the scheduler's timing: on one machine they settled by the sixtieth visit, on another they
+  // were still growing after the 160th. A visit that keeps memory keeps it every time, while a
+  // cache stops. So the heap is measured over rounds of 200 visits (100 printed) until a round
+  // grows it by less than the smallest amount a visit could keep (4 KB here is 20 bytes a
+  // visit); a leak fails every round. No round may keep a single descriptor.
+  constexpr int WarmUpVisits = 60, RoundVisits = 200, MostRounds = 6;
+  int visits = 0;
+  auto visits_in_turn = [&](int count) {
+    for (int i = 0; i < count; ++i, ++visits) visit(visits % 2 == 0 ? 'y' : 'n');
+    machine.console.shrink_to_fit();
+    machine.modes.shrink_to_fit();
+  };
+  SchedulerOfTheVisits = &scheduler;
+  std::atexit(ReportAnEndDuringTheVisits);
+  visits_in_turn(WarmUpVisits);
+  std::string growth;
+  bool settled = false;
+  for (int round = 1; round <= MostRounds && !settled; ++round) {
+    const int descriptors = platform::OpenFileCount();
+    const std::size_t heap = mallinfo2().uordblks;
+    visits_in_turn(RoundVisits);
+    EXPECT_EQ(platform::OpenFileCount(), descriptors) << "round " << round;
+    const std::size_t now = mallinfo2().uordblks;
+    growth += " " + std::to_string(static_cast<long long>(now) - static_cast<long long>(heap));
+    settled = now <= heap + 4096;
+  }
+  EXPECT_TRUE(settled) << "bytes the heap grew by in each round of " << RoundVisits << " visits:" << growth;
+  SchedulerOfTheVisits = nullptr;
+  const int printed = (visits + 1) / 2;
+  EXPECT_EQ(FormProblems(ReadAll(scheduler.SpoolFile(printed))), "");
+  EXPECT_FALSE(fs::exists(scheduler.SpoolFile(printed + 1)));
 }
 
 }  // namespace
