@@ -399,6 +399,52 @@ test('a run that fails says so on the goodbye page, as the program reported it',
   }
 });
 
+test('a PNG for a card whose own card is of another size is made at the shipped card\'s size', async () => {
+  // The parent's own card for the S icon (30 x 29) is a whole card (B's, 96 x 49), kept and so
+  // shown from the next start; then a PNG for the icon, the icon as the screen shows it. The
+  // card made of it is the one abc-corner-picture makes: the icon's size, in the icon's bytes.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-sizes-'));
+  fs.mkdirSync(path.join(folder, 'own'));
+  fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(folder, 'own', 's1.grf'));
+  writePng(path.join(folder, 's1.png'), 30, 40, (x, y) => [x * 8, 255 - y * 6, 60, 255]);
+  const converter = path.join(path.dirname(program), 'abc-corner-picture');
+  const made = spawnSync(converter, [path.join(folder, 's1.png'), path.join(folder, 's1.GRF')], { encoding: 'utf8' });
+  assert.equal(made.status, 0, made.stderr);
+  const expected = fs.readFileSync(path.join(folder, 's1.GRF'));
+
+  const own = await browser.newPage();
+  try {
+    await own.goto(served.url, { waitUntil: 'domcontentloaded' });
+    await own.waitForFunction(() => window.abcPage, { polling: 20, timeout: 10000 });
+    const pick = async (file, answer) => {
+      await own.evaluate(() => { document.getElementById('card-answers').textContent = ''; });
+      await (await own.$('#card-files')).uploadFile(file);
+      await own.waitForFunction(() => document.getElementById('card-answers').textContent !== '',
+                                { polling: 20, timeout: 10000 });
+      assert.match(await own.evaluate(() => document.getElementById('card-answers').textContent), answer);
+    };
+    const kept = () => own.evaluate(() => window.abcPage.openCards().then(db => new Promise(resolve => {
+      const request = db.transaction('cards').objectStore('cards').get('s1.GRF');
+      request.onsuccess = () => { db.close(); resolve(Array.from(new Uint8Array(request.result))); };
+    })));
+    await pick(path.join(folder, 'own', 's1.grf'), /s1\.GRF: kept/);
+    await own.reload({ waitUntil: 'domcontentloaded' });
+    await own.waitForFunction(() => window.abcPage && window.abcPage.waiter, { polling: 20, timeout: 10000 });
+    await pick(path.join(folder, 's1.png'), /s1\.GRF: kept/);
+    const card = Buffer.from(await kept());
+    assert.deepEqual([card.length, card.readUInt16LE(0) + 1, card.readUInt16LE(2) + 1], [expected.length, 30, 29],
+                     'the icon\'s bytes and size');
+    assert.ok(card.equals(expected), 'the icon as the converter makes it');
+    // And a card of the icon's own size is no card too short for it.
+    await pick(path.join(pictures, 's1.GRF'), /s1\.GRF: kept/);
+    assert.deepEqual(Buffer.from(await kept()), fs.readFileSync(path.join(pictures, 's1.GRF')));
+  } finally {
+    await own.evaluate(() => window.abcPage.forgetCards()).catch(() => {});
+    await own.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
 test('the page\'s audio output plays the chime\'s notes for exactly their program time, at the speaker\'s pitch', async () => {
   // In real time: the page's own trace says when each change was stamped (a late wake-up may
   // lengthen a note here, as on the window), and the output must place each at its sample.
