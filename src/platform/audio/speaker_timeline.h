@@ -36,7 +36,6 @@ class SpeakerTimeline {
   int64_t PositionOf(uint64_t t) const;
   // Where the latest change was placed.
   int64_t LastChange() const { return lastChange_; }
-  int64_t LatencySamples() const { return latencySamples_; }
 
  private:
   int64_t latencySamples_;
