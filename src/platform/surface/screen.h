@@ -2,7 +2,6 @@
 // console, both as 640 x 350 RGB pixels.
 #pragma once
 
-#include <array>
 #include <bit>
 #include <cstdint>
 
@@ -29,7 +28,8 @@ enum class PixelFormat { Xrgb, RgbaBytes };
 // A colour as one pixel of that format.
 constexpr uint32_t PixelOf(const Rgb& c, PixelFormat format) {
   if (format == PixelFormat::Xrgb) return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
-  return std::bit_cast<uint32_t>(std::array<uint8_t, 4>{c.r, c.g, c.b, 255});
+  if constexpr (std::endian::native == std::endian::little) return 0xFFu << 24 | uint32_t(c.b) << 16 | uint32_t(c.g) << 8 | c.r;
+  return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | 0xFFu;
 }
 
 // Renders the screen as shown now (visual page through the palette, or the text screen) into
