@@ -6,7 +6,6 @@ mergeInto(LibraryManager.library, {
     width: 640,
     height: 350,
     context: null,       // the screen's own pixels, 640 x 350
-    image: null,
     view: null,          // what the page shows: the screen as the 4:3 monitor showed it
     prescaled: null,
     waiter: null,        // wakes the program from its wait for input
@@ -100,13 +99,14 @@ mergeInto(LibraryManager.library, {
       if (event.target && event.target.closest && event.target.closest('#controls')) return;
       var code = AbcPage.cString(event.code);
       var key = AbcPage.cString(event.key);
-      var taken = _abc_web_key_down(code, key, event.shiftKey, event.ctrlKey, event.altKey);
+      var taken = _abc_web_key_down(code, key, event.shiftKey, event.ctrlKey, event.altKey,
+                                    document.fullscreenElement ? 1 : 0);
       _free(code);
       _free(key);
       if (taken === 0) return;
       event.preventDefault();
       if (taken === 2) AbcPage.toggleFullScreen();
-      else AbcPage.inputArrived();
+      else if (taken === 1) AbcPage.inputArrived();
     },
 
     // A tap or click on the canvas, in page coordinates (0-639, 0-349).
@@ -301,7 +301,6 @@ mergeInto(LibraryManager.library, {
   abc_page_start: function() {
     var canvas = document.getElementById('screen');
     AbcPage.context = canvas.getContext('2d');
-    AbcPage.image = AbcPage.context.createImageData(AbcPage.width, AbcPage.height);
     AbcPage.readShippedSizes();
     AbcPage.ownCards.forEach(function(card) { FS.writeFile('/pictures/' + card[0], card[1]); });
     AbcPage.ownCards = [];
@@ -317,10 +316,12 @@ mergeInto(LibraryManager.library, {
   },
 
   abc_page_present__deps: ['$AbcPage'],
+  // The pixels are the canvas's as they lie in the program's memory: the image is a view of them
+  // (made anew each time, as the memory may have grown since), copied once into the canvas.
   abc_page_present: function(rgba) {
     var size = AbcPage.width * AbcPage.height * 4;
-    AbcPage.image.data.set(HEAPU8.subarray(rgba, rgba + size));
-    AbcPage.context.putImageData(AbcPage.image, 0, 0);
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, size);
+    AbcPage.context.putImageData(new ImageData(pixels, AbcPage.width, AbcPage.height), 0, 0);
     AbcPage.showView();
   },
 
