@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "media/pictures.h"
@@ -25,14 +26,25 @@ void Start() {
   InitGraph(driver, mode, "");
 }
 
+// Whether a descriptor of this process is open on a file in the worker's folder: the loaders
+// must close every file they open. (A count of all descriptors would also see libFuzzer's own,
+// which it opens while it runs an input again to look for a leak.)
+bool AFileOfTheWorkerIsOpen() {
+  const std::filesystem::path folder = std::filesystem::absolute(WorkerFolder());
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), ec);
+    if (!ec && target.parent_path() == folder) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool started = false;
-  static int descriptors = 0;
   if (!started) {
     Start();
-    descriptors = platform::OpenFileCount();
     started = true;
   }
   if (size < 4) return 0;
@@ -50,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadCardPicture(name);
   LoadIconPicture(otherCase);
   if (platform::HeapInUse() != 0) std::abort();        // every block given back
-  if (platform::OpenFileCount() != descriptors) std::abort();  // every file closed
+  if (AFileOfTheWorkerIsOpen()) std::abort();          // every file closed
   return 0;
 }
