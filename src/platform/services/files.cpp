@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,24 +51,6 @@ int RuntimeErrorForOpen(const std::string& path, int err) {
 
 namespace {
 
-// The name of the entry in a folder that equals name without regard to case, or "".
-std::string CaseInsensitiveMatch(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return {};
-  std::string found;
-  while (dirent* entry = readdir(dir)) {
-    if (strcasecmp(entry->d_name, leaf.c_str()) == 0) {
-      found = (slash == std::string::npos ? "" : folder) + entry->d_name;
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
-}
-
 // Opens path for reading without ever waiting: a FIFO without a writer or a device would hold
 // a plain open, or the reads after it, for good. Only a regular file is taken; anything else
 // (a folder, FIFO, socket or device) fails as EACCES. Returns the descriptor, or -1 with errno.
@@ -107,12 +88,8 @@ void OpenForReading(ByteFile& file, const std::string& name, platform::SourcePla
   int fd = platform::OpenRegularFile(name);
   if (fd < 0 && errno == ENOENT) {
     std::string path = platform::FindPictureFile(name);
-    fd = platform::OpenRegularFile(path);
-    if (fd < 0 && errno == ENOENT) {
-      std::string other = platform::CaseInsensitiveMatch(path);
-      if (!other.empty()) fd = platform::OpenRegularFile(other);
-      if (fd < 0 && other.empty()) errno = ENOENT;
-    }
+    if (!path.empty()) fd = platform::OpenRegularFile(path);
+    if (fd < 0 && path.empty()) errno = ENOENT;
   }
   if (fd < 0) platform::RunError(platform::RuntimeErrorForOpen(name, errno), where);
   file.fd = fd;

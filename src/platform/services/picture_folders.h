@@ -15,8 +15,8 @@ namespace platform {
 std::vector<std::string> PictureFolders();
 
 // The path to open for a picture name: in the first folder that has the name, matched exactly
-// and then without regard to case. A name with a folder in it, or one found nowhere, is
-// returned as it is, so that opening it reports what is wrong.
+// and then without regard to case. A name with a folder in it is looked up in that folder
+// alone. "" when the name is found nowhere.
 std::string FindPictureFile(const std::string& name);
 
 }  // namespace platform
