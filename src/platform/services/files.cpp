@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/services/open_without_waiting.h"
 #include "platform/services/picture_folders.h"
 #include "platform/services/runtime.h"
 
@@ -49,46 +50,25 @@ int RuntimeErrorForOpen(const std::string& path, int err) {
   return RuntimeErrorForErrno(err);
 }
 
+}  // namespace platform
+
 namespace {
 
-// Opens path for reading without ever waiting: a FIFO without a writer or a device would hold
-// a plain open, or the reads after it, for good. Only a regular file is taken; anything else
-// (a folder, FIFO, socket or device) fails as EACCES. Returns the descriptor, or -1 with errno.
+// Only a regular file is read: a FIFO without a writer, or a device, would hold the reads for
+// good, and is refused as access denied. Returns the descriptor, or -1 with errno.
 int OpenRegularFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    // A socket, or the node of a device that is not there, cannot be opened at all.
-    struct stat node;
-    if ((errno == ENXIO || errno == ENODEV) && stat(path.c_str(), &node) == 0 && !S_ISREG(node.st_mode))
-      errno = EACCES;
-    return -1;
-  }
-  // O_NONBLOCK stays set: it has no effect on a regular file's reads, and anything else is
-  // refused here.
-  struct stat node;
-  int err = 0;
-  if (fstat(fd, &node) != 0)
-    err = errno;
-  else if (!S_ISREG(node.st_mode))
-    err = EACCES;
-  if (err != 0) {
-    close(fd);
-    errno = err;
-    return -1;
-  }
-  return fd;
+  return platform::OpenWithoutWaiting(path, O_RDONLY, platform::OtherThanAFile::Refused);
 }
 
 }  // namespace
-}  // namespace platform
 
 void OpenForReading(ByteFile& file, const std::string& name, platform::SourcePlace where) {
   // A name that opens as it is given is the one the picture folders would find first (the
   // working directory, matched exactly): only a name not there is looked for further.
-  int fd = platform::OpenRegularFile(name);
+  int fd = OpenRegularFile(name);
   if (fd < 0 && errno == ENOENT) {
     std::string path = platform::FindPictureFile(name);
-    if (!path.empty()) fd = platform::OpenRegularFile(path);
+    if (!path.empty()) fd = OpenRegularFile(path);
     if (fd < 0 && path.empty()) errno = ENOENT;
   }
   if (fd < 0) platform::RunError(platform::RuntimeErrorForOpen(name, errno), where);
