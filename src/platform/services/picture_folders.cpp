@@ -31,16 +31,6 @@ std::string ProgramFolder() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// The user's own data folder by the XDG rules: $XDG_DATA_HOME when it is an absolute path,
-// otherwise $HOME/.local/share; "" without either.
-std::string UserDataFolder() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share";
-  return {};
-}
-
 // The entry whose name is name in the folder that prefix names (with its closing '/', or ""
 // for the working directory), matched exactly and else without regard to case; "" if none.
 std::string MatchIn(const std::string& prefix, const std::string& name) {
@@ -61,10 +51,20 @@ std::string MatchIn(const std::string& prefix, const std::string& name) {
 
 }  // namespace
 
+std::string UserPictureFolder() {
+  // The user's own data folder by the XDG rules: $XDG_DATA_HOME when it is an absolute path,
+  // otherwise $HOME/.local/share.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/abc-corner/pictures";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/abc-corner/pictures";
+  return {};
+}
+
 std::vector<std::string> PictureFolders() {
   std::vector<std::string> folders = {"."};
-  std::string user = UserDataFolder();
-  if (!user.empty()) folders.push_back(user + "/abc-corner/pictures");
+  std::string user = UserPictureFolder();
+  if (!user.empty()) folders.push_back(user);
   std::string program = ProgramFolder();
   if (!program.empty()) folders.push_back(program + "/" + ABC_PICTURES_FROM_BINDIR);
   return folders;

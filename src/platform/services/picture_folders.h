@@ -8,6 +8,10 @@
 
 namespace platform {
 
+// The user's own picture folder: $XDG_DATA_HOME/abc-corner/pictures when XDG_DATA_HOME is an
+// absolute path, else ~/.local/share/abc-corner/pictures; "" when HOME is not set either.
+std::string UserPictureFolder();
+
 // The folders a picture name is looked up in, in order: ".", then
 // $XDG_DATA_HOME/abc-corner/pictures (or ~/.local/share/abc-corner/pictures), then the
 // installed pictures found from the program's own location. Folders that cannot be named
