@@ -1,5 +1,6 @@
 #!/bin/sh
-# Makes the README's screenshots with the headless machine: one run through every screen.
+# Makes the README's screenshots with the headless machine: one run through every screen, each
+# shot shown as a 4:3 screen shows the page (tools/shown-shot).
 #   tools/screenshots.sh [BUILD]      (BUILD is build/ by default)
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,6 +15,6 @@ out=$top/docs/screenshots
 mkdir -p "$out"
 for pair in 0001:splash 0002:menu 0003:information 0005:abc-board 0007:number-board \
             0008:counting-rhyme 0013:shapes 0017:colours 0023:sing-along 0025:order-form 0027:farewell; do
-  cp "$shots/${pair%%:*}.png" "$out/${pair##*:}.png"
+  "$build/tools/shown-shot/shown-shot" "$shots/${pair%%:*}.png" "$out/${pair##*:}.png"
 done
 echo "screenshots written to $out"

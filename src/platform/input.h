@@ -30,8 +30,9 @@ bool MayLeaveFullScreen();
 // read or KeyPressed; false without the lock, when the key is only what it types.
 bool PostParentExit();
 // A tap or click at a point of the 640 x 350 page: types the key the screen's tap zones give
-// for that point, if any, as if typed now.
-void PostTap(int pageX, int pageY);
+// for that point, if any, as if typed now. The keystroke that joined the queue; none where the
+// tap lands on nothing, or when the queue was full and dropped it.
+std::optional<Keystroke> PostTap(int pageX, int pageY);
 // The keystroke a tap at that point would type, if it lands in one of the screen's zones.
 std::optional<Keystroke> KeyAtTap(int pageX, int pageY);
 

@@ -1,6 +1,7 @@
 // Where each drawing primitive paints, and where it does not.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -196,6 +197,28 @@ TEST_F(Drawing, BackgroundColourShowsAtOnceOnEveryPage) {
   PutPixel(0, 0, 14);
   platform::RenderScreen(shown.data());
   EXPECT_EQ(shown[0], 0xFFFF55u);
+}
+
+TEST_F(Drawing, TheScreenAsCanvasBytesIsTheSameScreenRedGreenBlueThenOpaque) {
+  // Every colour side by side, one of them the background's; the canvas's bytes of each pixel
+  // are its red, green and blue, then 255.
+  SetBkColor(9);
+  for (int c = 0; c < 16; ++c) PutPixel(c, 0, c);
+  std::vector<uint32_t> words(640 * 350), canvas(640 * 350);
+  platform::RenderScreen(words.data());
+  platform::RenderScreen(canvas.data(), platform::PixelFormat::RgbaBytes);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(canvas.data());
+  for (int i : {0, 1, 4, 6, 9, 14, 15, 16, 640 * 350 - 1}) {
+    SCOPED_TRACE("pixel " + std::to_string(i));
+    const uint32_t word = words[static_cast<std::size_t>(i)];
+    const uint8_t* pixel = bytes + 4 * i;
+    EXPECT_EQ(pixel[0], word >> 16 & 255);
+    EXPECT_EQ(pixel[1], word >> 8 & 255);
+    EXPECT_EQ(pixel[2], word & 255);
+    EXPECT_EQ(pixel[3], 255);
+  }
+  EXPECT_EQ(words[6], 0xAA5500u) << "brown, as the screen shows it";
+  EXPECT_EQ(words[16], 0x5555FFu) << "the background, colour 9";
 }
 
 TEST_F(Drawing, PagesDrawnAndShownSeparately) {

@@ -1,6 +1,7 @@
 // Image blocks: their size and how PutImage draws and clips them.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -25,6 +26,16 @@ std::vector<uint8_t> MakeBlock(int width, int height, Color color) {
           block[4 + (y * 4 + plane) * planeBytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
     }
   return block;
+}
+
+// The colour of pixel (x, y) of a block, read straight from its planes.
+int ColourIn(const std::vector<uint8_t>& block, int x, int y) {
+  const int width = (block[0] | block[1] << 8) + 1;
+  const int planeBytes = (width - 1) / 8 + 1;
+  int value = 0;
+  for (int plane = 0; plane < 4; ++plane)  // planes 3, 2, 1, 0
+    if (block[4 + (y * 4 + plane) * planeBytes + x / 8] & (0x80 >> (x % 8))) value |= 8 >> plane;
+  return value;
 }
 
 class Images : public ::testing::Test {
@@ -147,6 +158,55 @@ TEST_F(Images, EachWayOfCombiningMeetsWhatLayBeneath) {
         }
     }
   }
+}
+
+// Pictures are drawn again and again (each board build draws the same cards): whatever the
+// page keeps to speed that up, every block must draw as its own bytes say, however little it
+// differs from one drawn before.
+TEST_F(Images, EachBlockDrawsItsOwnBytesHoweverLittleItDiffersFromOnesBefore) {
+  const int width = 21, height = 5, left = 200, top = 100;
+  const auto original = MakeBlock(width, height, [](int x, int y) { return (x * 3 + y * 7) % 16; });
+  auto expectDrawn = [&](const std::vector<uint8_t>& block, const std::string& what) {
+    ClearDevice();
+    PutImage(left, top, block, CopyPut);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        ASSERT_EQ(GetPixel(left + x, top + y), ColourIn(block, x, y)) << what << ", at " << x << "," << y;
+  };
+  expectDrawn(original, "the first block");
+  const std::size_t rowsEnd = 4 + static_cast<std::size_t>(height) * 4 * 3;
+  for (std::size_t at = 4; at < rowsEnd; ++at) {
+    auto changed = original;
+    changed[at] ^= 0x10;
+    expectDrawn(changed, "one bit changed in byte " + std::to_string(at));
+    expectDrawn(original, "the first block again after byte " + std::to_string(at));
+  }
+}
+
+TEST_F(Images, ABlockDrawnAgainIsCutAndCombinedByItsNewPlace) {
+  const auto block = MakeBlock(16, 30, [](int x, int y) { return (x + 2 * y) % 16; });
+  PutImage(0, 0, block, CopyPut);
+  ClearDevice();
+  PutImage(300, 330, block, CopyPut);  // only 20 of its rows are on the page
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 16; ++x) ASSERT_EQ(GetPixel(300 + x, 330 + y), (x + 2 * y) % 16) << x << "," << y;
+  PutImage(300, 330, block, XORPut);  // the same block over itself: nothing is left
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 16; ++x) ASSERT_EQ(GetPixel(300 + x, 330 + y), 0) << x << "," << y;
+}
+
+TEST_F(Images, MoreBlocksThanThePageKeepsAllDrawRight) {
+  std::vector<std::vector<uint8_t>> blocks;
+  for (int n = 0; n < 200; ++n)
+    blocks.push_back(MakeBlock(9, 3, [n](int x, int y) { return (x * n + y + n / 16) % 16; }));
+  for (int round = 0; round < 2; ++round)
+    for (int n = 0; n < 200; ++n) {
+      PutImage(50, 50, blocks[static_cast<std::size_t>(n)], CopyPut);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 9; ++x)
+          ASSERT_EQ(GetPixel(50 + x, 50 + y), ColourIn(blocks[static_cast<std::size_t>(n)], x, y))
+              << "block " << n << " in round " << round << ", at " << x << "," << y;
+    }
 }
 
 }  // namespace

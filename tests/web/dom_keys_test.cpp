@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
-using platform::DomKeyMeaning;
+using platform::KeyMeaning;
 using platform::KeyModifiers;
+
+// What a key of the page going down means to the program.
+KeyMeaning Meaning(std::string_view code, std::string_view key, KeyModifiers held) {
+  return platform::MeaningOfKeyPress(platform::DomKeyPress(code, key, held));
+}
 
 constexpr KeyModifiers None{};
 constexpr KeyModifiers Shift{.shift = true};
@@ -51,8 +57,8 @@ TEST(DomKeys, KeysBecomeTheirDosKeystrokes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.code) + " \"" + c.key + "\"");
-    const DomKeyMeaning m = platform::MeaningOfDomKey(c.code, c.key, c.mods);
-    ASSERT_EQ(m.kind, DomKeyMeaning::Key);
+    const KeyMeaning m = Meaning(c.code, c.key, c.mods);
+    ASSERT_EQ(m.kind, KeyMeaning::Key);
     EXPECT_EQ(m.key.ch, c.ch);
     EXPECT_EQ(m.key.scan, c.scan);
   }
@@ -70,19 +76,19 @@ TEST(DomKeys, ModifiersAndKeysThePcHasNotAreLeftToThePage) {
       {"Comma", ",", Ctrl},          {"F13", "F13", None},             {"", "Unidentified", None},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(platform::MeaningOfDomKey(c.code, c.key, c.mods).kind, DomKeyMeaning::None) << c.code << " " << c.key;
+    EXPECT_EQ(Meaning(c.code, c.key, c.mods).kind, KeyMeaning::None) << c.code << " " << c.key;
 }
 
 TEST(DomKeys, F11IsThePagesCtrlPauseIsTheBreakAndCtrlAltShiftQIsTheParentsWayOut) {
-  const DomKeyMeaning parent = platform::MeaningOfDomKey("KeyQ", "Q", KeyModifiers{.shift = true, .ctrl = true, .alt = true});
-  EXPECT_EQ(parent.kind, DomKeyMeaning::ParentExit);
+  const KeyMeaning parent = Meaning("KeyQ", "Q", KeyModifiers{.shift = true, .ctrl = true, .alt = true});
+  EXPECT_EQ(parent.kind, KeyMeaning::ParentExit);
   EXPECT_EQ(parent.key.ch, 0);  // else typed as Alt+Q
   EXPECT_EQ(parent.key.scan, 16);
-  EXPECT_EQ(platform::MeaningOfDomKey("KeyQ", "q", KeyModifiers{.ctrl = true, .alt = true}).kind, DomKeyMeaning::Key);
+  EXPECT_EQ(Meaning("KeyQ", "q", KeyModifiers{.ctrl = true, .alt = true}).kind, KeyMeaning::Key);
   for (KeyModifiers mods : {None, Shift, Ctrl, Alt})
-    EXPECT_EQ(platform::MeaningOfDomKey("F11", "F11", mods).kind, DomKeyMeaning::ToggleFullScreen);
-  EXPECT_EQ(platform::MeaningOfDomKey("Pause", "Cancel", Ctrl).kind, DomKeyMeaning::Break);
-  EXPECT_EQ(platform::MeaningOfDomKey("Pause", "Pause", None).kind, DomKeyMeaning::None);
+    EXPECT_EQ(Meaning("F11", "F11", mods).kind, KeyMeaning::FullScreen);
+  EXPECT_EQ(Meaning("Pause", "Cancel", Ctrl).kind, KeyMeaning::Break);
+  EXPECT_EQ(Meaning("Pause", "Pause", None).kind, KeyMeaning::None);
 }
 
 }  // namespace

@@ -399,6 +399,52 @@ test('a run that fails says so on the goodbye page, as the program reported it',
   }
 });
 
+test('a PNG for a card whose own card is of another size is made at the shipped card\'s size', async () => {
+  // The parent's own card for the S icon (30 x 29) is a whole card (B's, 96 x 49), kept and so
+  // shown from the next start; then a PNG for the icon, the icon as the screen shows it. The
+  // card made of it is the one abc-corner-picture makes: the icon's size, in the icon's bytes.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-sizes-'));
+  fs.mkdirSync(path.join(folder, 'own'));
+  fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(folder, 'own', 's1.grf'));
+  writePng(path.join(folder, 's1.png'), 30, 40, (x, y) => [x * 8, 255 - y * 6, 60, 255]);
+  const converter = path.join(path.dirname(program), 'abc-corner-picture');
+  const made = spawnSync(converter, [path.join(folder, 's1.png'), path.join(folder, 's1.GRF')], { encoding: 'utf8' });
+  assert.equal(made.status, 0, made.stderr);
+  const expected = fs.readFileSync(path.join(folder, 's1.GRF'));
+
+  const own = await browser.newPage();
+  try {
+    await own.goto(served.url, { waitUntil: 'domcontentloaded' });
+    await own.waitForFunction(() => window.abcPage, { polling: 20, timeout: 10000 });
+    const pick = async (file, answer) => {
+      await own.evaluate(() => { document.getElementById('card-answers').textContent = ''; });
+      await (await own.$('#card-files')).uploadFile(file);
+      await own.waitForFunction(() => document.getElementById('card-answers').textContent !== '',
+                                { polling: 20, timeout: 10000 });
+      assert.match(await own.evaluate(() => document.getElementById('card-answers').textContent), answer);
+    };
+    const kept = () => own.evaluate(() => window.abcPage.openCards().then(db => new Promise(resolve => {
+      const request = db.transaction('cards').objectStore('cards').get('s1.GRF');
+      request.onsuccess = () => { db.close(); resolve(Array.from(new Uint8Array(request.result))); };
+    })));
+    await pick(path.join(folder, 'own', 's1.grf'), /s1\.GRF: kept/);
+    await own.reload({ waitUntil: 'domcontentloaded' });
+    await own.waitForFunction(() => window.abcPage && window.abcPage.waiter, { polling: 20, timeout: 10000 });
+    await pick(path.join(folder, 's1.png'), /s1\.GRF: kept/);
+    const card = Buffer.from(await kept());
+    assert.deepEqual([card.length, card.readUInt16LE(0) + 1, card.readUInt16LE(2) + 1], [expected.length, 30, 29],
+                     'the icon\'s bytes and size');
+    assert.ok(card.equals(expected), 'the icon as the converter makes it');
+    // And a card of the icon's own size is no card too short for it.
+    await pick(path.join(pictures, 's1.GRF'), /s1\.GRF: kept/);
+    assert.deepEqual(Buffer.from(await kept()), fs.readFileSync(path.join(pictures, 's1.GRF')));
+  } finally {
+    await own.evaluate(() => window.abcPage.forgetCards()).catch(() => {});
+    await own.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
 test('the page\'s audio output plays the chime\'s notes for exactly their program time, at the speaker\'s pitch', async () => {
   // In real time: the page's own trace says when each change was stamped (a late wake-up may
   // lengthen a note here, as on the window), and the output must place each at its sample.
@@ -550,4 +596,79 @@ test('?child-lock: the menu\'s exit does nothing, and the parent\'s Ctrl+Alt+Shi
   assertShotsMatch(played, expected);
   assert.equal(played.exitStatus, expected.status);
   assert.deepEqual(speakerParts(played.trace), speakerParts(expected.trace));
+});
+
+// A page of its own with the options given, on virtual time, waiting at the menu; setUp runs in
+// the page before it starts.
+async function pageAtTheMenu(options, setUp = () => {}) {
+  const own = await browser.newPage();
+  await own.setViewport({ width: 800, height: 600 });
+  await own.evaluateOnNewDocument(setUp);
+  await own.evaluateOnNewDocument(() => { window.AudioContext = undefined; });
+  const session = await own.createCDPSession();
+  await Promise.all([
+    session.send('Emulation.setVirtualTimePolicy', { policy: 'pauseIfNetworkFetchesPending', waitForNavigation: true }),
+    own.goto(served.url + '?trace' + options, { waitUntil: 'domcontentloaded' })]);
+  await own.waitForFunction(() => window.abcPage && window.abcPage.waiter, { polling: 20, timeout: 20000 });
+  return own;
+}
+
+test('F11 enters full screen and leaves it again, but under ?child-lock it does not leave', async () => {
+  // Full screen as the page sees it, without a screen: entered and left by the page's own calls.
+  const fakeFullScreen = () => {
+    window.fullScreen = { entered: 0, left: 0, on: false };
+    Object.defineProperty(Document.prototype, 'fullscreenElement',
+                          { configurable: true, get() { return window.fullScreen.on ? document.documentElement : null; } });
+    Element.prototype.requestFullscreen = function() {
+      window.fullScreen.entered += 1;
+      window.fullScreen.on = true;
+      return Promise.resolve();
+    };
+    Document.prototype.exitFullscreen = function() {
+      window.fullScreen.left += 1;
+      window.fullScreen.on = false;
+      return Promise.resolve();
+    };
+  };
+  for (const [options, expected] of [['', { entered: 2, left: 1, on: true }],
+                                     ['&child-lock', { entered: 1, left: 0, on: true }]]) {
+    const own = await pageAtTheMenu(options, fakeFullScreen);
+    try {
+      const linesBefore = (await own.evaluate(() => window.abcPage.state.trace)).length;
+      for (let i = 0; i < 3; ++i) await own.keyboard.press('F11');
+      const seen = await own.evaluate(n => ({ fullScreen: window.fullScreen, lines: window.abcPage.state.trace.slice(n) }),
+                                      linesBefore);
+      assert.deepEqual(seen, { fullScreen: expected, lines: [] }, `with ?trace${options}`);
+    } finally {
+      await own.close();
+    }
+  }
+});
+
+test('a tap that finds the keyboard queue full is dropped, and not traced, as a key is', async () => {
+  const own = await pageAtTheMenu('');
+  try {
+    // Fifteen keys the menu passes over fill the queue before the program takes one; then a
+    // key and a tap on the ABC line, both all at once, before the program runs again.
+    const linesBefore = (await own.evaluate(() => window.abcPage.state.trace)).length;
+    await own.evaluate(() => {
+      for (let i = 0; i < 16; ++i)
+        window.dispatchEvent(new KeyboardEvent('keydown', { code: i < 15 ? 'KeyZ' : 'KeyY', key: i < 15 ? 'z' : 'y' }));
+      const view = document.getElementById('view');
+      const place = view.getBoundingClientRect();
+      const box = window.abcPage.pictureBox(place.width, place.height);
+      view.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, cancelable: true,
+        clientX: place.left + box.x + (200.5 * box.w) / 640, clientY: place.top + box.y + (80.5 * box.h) / 350 }));
+    });
+    await own.waitForFunction(n => window.abcPage.state.trace.slice(n).some(l => / wait$/.test(l)),
+                              { polling: 20, timeout: 20000 }, linesBefore);
+    const lines = await own.evaluate(n => window.abcPage.state.trace.slice(n), linesBefore);
+    // The menu took the fifteen one after the other and waits for more (the page may wake it once
+    // more for the input that came meanwhile): the key and the tap typed nothing.
+    const events = lines.map(line => line.split(' ').slice(1).join(' '));
+    assert.deepEqual(events.filter(event => event !== 'wait'), Array(15).fill('key 122'));
+    assert.equal(events[events.length - 1], 'wait');
+  } finally {
+    await own.close();
+  }
 });

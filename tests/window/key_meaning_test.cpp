@@ -9,7 +9,10 @@
 
 namespace {
 
-using platform::KeyDownMeaning;
+using platform::KeyMeaning;
+
+// What a key of the window going down means to the program.
+KeyMeaning Meaning(SDL_Keycode sym, Uint16 mod) { return platform::MeaningOfKeyPress(platform::SdlKeyPress(sym, mod)); }
 
 // A key held with modifiers, and the DOS keystroke it must be.
 struct Case {
@@ -21,8 +24,8 @@ struct Case {
 void ExpectKeystrokes(std::span<const Case> cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + " mod " + std::to_string(c.mod));
-    KeyDownMeaning m = platform::MeaningOfKeyDown(c.sym, c.mod);
-    ASSERT_EQ(m.kind, KeyDownMeaning::Key);
+    KeyMeaning m = Meaning(c.sym, c.mod);
+    ASSERT_EQ(m.kind, KeyMeaning::Key);
     EXPECT_EQ(m.key.ch, c.ch);
     EXPECT_EQ(m.key.scan, c.scan);
   }
@@ -66,24 +69,24 @@ TEST(KeyMeaning, WithSeveralModifiersAltCountsFirstThenCtrlThenShift) {
   };
   ExpectKeystrokes(cases);
   // Ctrl with a digit and Shift with a letter have no keystroke of their own: they come as text.
-  EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_1, KMOD_LCTRL).kind, KeyDownMeaning::None);
-  EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_MINUS, KMOD_LSHIFT).kind, KeyDownMeaning::None);
+  EXPECT_EQ(Meaning(SDLK_1, KMOD_LCTRL).kind, KeyMeaning::None);
+  EXPECT_EQ(Meaning(SDLK_MINUS, KMOD_LSHIFT).kind, KeyMeaning::None);
 }
 
 TEST(KeyMeaning, PrintableKeysAndModifiersAloneArriveAsTextOrNotAtAll) {
   // Printable keys come as text (layout and Shift respected); the keypad with NumLock too.
   for (SDL_Keycode sym : {SDLK_a, SDLK_EQUALS, SDLK_SPACE, SDLK_1, SDLK_LSHIFT, SDLK_LCTRL, SDLK_LALT, SDLK_CAPSLOCK})
-    EXPECT_EQ(platform::MeaningOfKeyDown(sym, KMOD_NONE).kind, KeyDownMeaning::None) << SDL_GetKeyName(sym);
-  EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_a, KMOD_LSHIFT).kind, KeyDownMeaning::None);
-  EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_KP_3, KMOD_NUM).kind, KeyDownMeaning::None);
+    EXPECT_EQ(Meaning(sym, KMOD_NONE).kind, KeyMeaning::None) << SDL_GetKeyName(sym);
+  EXPECT_EQ(Meaning(SDLK_a, KMOD_LSHIFT).kind, KeyMeaning::None);
+  EXPECT_EQ(Meaning(SDLK_KP_3, KMOD_NUM).kind, KeyMeaning::None);
 }
 
 TEST(KeyMeaning, F11IsTheWindowsAndCtrlPauseIsTheBreak) {
   for (Uint16 mod : {KMOD_NONE, KMOD_LSHIFT, KMOD_LCTRL, KMOD_LALT})
-    EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_F11, mod).kind, KeyDownMeaning::ToggleFullScreen);
-  EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_PAUSE, KMOD_LCTRL).kind, KeyDownMeaning::Break);
-  EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_PAUSE, KMOD_RCTRL).kind, KeyDownMeaning::Break);
-  EXPECT_EQ(platform::MeaningOfKeyDown(SDLK_PAUSE, KMOD_NONE).kind, KeyDownMeaning::None);
+    EXPECT_EQ(Meaning(SDLK_F11, mod).kind, KeyMeaning::FullScreen);
+  EXPECT_EQ(Meaning(SDLK_PAUSE, KMOD_LCTRL).kind, KeyMeaning::Break);
+  EXPECT_EQ(Meaning(SDLK_PAUSE, KMOD_RCTRL).kind, KeyMeaning::Break);
+  EXPECT_EQ(Meaning(SDLK_PAUSE, KMOD_NONE).kind, KeyMeaning::None);
 }
 
 // Every key of the keyboard that means something: letters, digits, function and editing keys.
@@ -102,8 +105,8 @@ std::vector<SDL_Keycode> AllKeys() {
 TEST(KeyMeaning, OnlyCtrlAltShiftQIsTheParentsKeyAndItIsAltQToTheProgramOtherwise) {
   for (int mod : {KMOD_LCTRL | KMOD_LALT | KMOD_LSHIFT, KMOD_RCTRL | KMOD_RALT | KMOD_RSHIFT,
                   KMOD_LCTRL | KMOD_RALT | KMOD_LSHIFT | KMOD_NUM}) {
-    KeyDownMeaning m = platform::MeaningOfKeyDown(SDLK_q, static_cast<Uint16>(mod));
-    ASSERT_EQ(m.kind, KeyDownMeaning::ParentExit) << mod;
+    KeyMeaning m = Meaning(SDLK_q, static_cast<Uint16>(mod));
+    ASSERT_EQ(m.kind, KeyMeaning::ParentExit) << mod;
     EXPECT_EQ(m.key.ch, 0);
     EXPECT_EQ(m.key.scan, 16);
   }
@@ -113,10 +116,10 @@ TEST(KeyMeaning, OnlyCtrlAltShiftQIsTheParentsKeyAndItIsAltQToTheProgramOtherwis
   for (SDL_Keycode sym : AllKeys()) {
     for (Uint16 a : modifiers)
       for (Uint16 b : modifiers)
-        EXPECT_NE(platform::MeaningOfKeyDown(sym, static_cast<Uint16>(a | b)).kind, KeyDownMeaning::ParentExit)
+        EXPECT_NE(Meaning(sym, static_cast<Uint16>(a | b)).kind, KeyMeaning::ParentExit)
             << SDL_GetKeyName(sym) << " mod " << (a | b);
     if (sym != SDLK_q) {
-      EXPECT_NE(platform::MeaningOfKeyDown(sym, KMOD_LCTRL | KMOD_LALT | KMOD_LSHIFT).kind, KeyDownMeaning::ParentExit)
+      EXPECT_NE(Meaning(sym, KMOD_LCTRL | KMOD_LALT | KMOD_LSHIFT).kind, KeyMeaning::ParentExit)
           << SDL_GetKeyName(sym);
     }
   }
@@ -131,7 +134,7 @@ TEST(KeyMeaning, EveryKeyWithTwoModifiersTypesWhatItTypesWithOneOfThem) {
     if (sym == SDLK_PAUSE) continue;
     for (auto [both, first] : pairs) {
       SCOPED_TRACE(std::string(SDL_GetKeyName(sym)) + " mod " + std::to_string(both));
-      KeyDownMeaning two = platform::MeaningOfKeyDown(sym, both), one = platform::MeaningOfKeyDown(sym, first);
+      KeyMeaning two = Meaning(sym, both), one = Meaning(sym, first);
       EXPECT_EQ(two.kind, one.kind);
       EXPECT_EQ(two.key.ch, one.key.ch);
       EXPECT_EQ(two.key.scan, one.key.scan);

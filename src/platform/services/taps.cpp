@@ -20,8 +20,10 @@ std::optional<Keystroke> KeyAtTap(int pageX, int pageY) {
   return std::nullopt;
 }
 
-void PostTap(int pageX, int pageY) {
-  if (auto key = KeyAtTap(pageX, pageY)) PostKeystroke(*key);
+std::optional<Keystroke> PostTap(int pageX, int pageY) {
+  const std::optional<Keystroke> key = KeyAtTap(pageX, pageY);
+  if (key && PostKeystroke(*key)) return key;
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 // Image blocks: their size and drawing them.
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "platform/surface/graph.h"
 #include "platform/surface/surface_state.h"
@@ -9,13 +12,15 @@
 namespace platform {
 namespace {
 
-// For each byte of a plane, its eight bits as eight bytes of 0 or 1, leftmost first.
+// For each plane and each byte of it, the byte's eight bits as the plane's bit (8 for plane 3,
+// 1 for plane 0) in eight bytes, leftmost first.
 struct SpreadTable {
-  uint64_t spread[256];
+  uint64_t spread[4][256];
   constexpr SpreadTable() : spread() {
-    for (int b = 0; b < 256; ++b)
-      for (int i = 0; i < 8; ++i)
-        if (b & (0x80 >> i)) spread[b] |= uint64_t{1} << (8 * i);
+    for (int plane = 0; plane < 4; ++plane)
+      for (int b = 0; b < 256; ++b)
+        for (int i = 0; i < 8; ++i)
+          if (b & (0x80 >> i)) spread[plane][b] |= uint64_t{1} << (8 * i + plane);
   }
 };
 constexpr SpreadTable Spread;
@@ -24,7 +29,7 @@ static_assert(std::endian::native == std::endian::little, "pixels are taken from
 // The colour values of eight pixels from their bytes in planes 3, 2, 1 and 0, byte i of the
 // word pixel i.
 inline uint64_t CombinePlanes(uint8_t p3, uint8_t p2, uint8_t p1, uint8_t p0) {
-  return Spread.spread[p3] << 3 | Spread.spread[p2] << 2 | Spread.spread[p1] << 1 | Spread.spread[p0];
+  return Spread.spread[3][p3] | Spread.spread[2][p2] | Spread.spread[1][p1] | Spread.spread[0][p0];
 }
 
 // The word of pixel values op(page, block) for eight pixels.
@@ -37,34 +42,92 @@ inline uint64_t Combined(uint64_t page, uint64_t block) {
   return block;
 }
 
-// Draws the rows of a block, eight pixels at a time, in one way of combining it with the page.
-template <int Op>
-void PutRows(uint8_t* page, int width, int rows, const uint8_t* block, std::size_t planeBytes) {
+// The colour values of a block's rows, eight pixels at a time, rowStride bytes apart in values.
+void TakeApart(uint8_t* values, std::size_t rowStride, int width, int rows, const uint8_t* block,
+               std::size_t planeBytes) {
   const std::size_t rowBytes = planeBytes * 4;
   const int wholeGroups = width / 8;
   const int rest = width % 8;
-  for (int r = 0; r < rows; ++r, block += rowBytes, page += ScreenWidth) {
+  for (int r = 0; r < rows; ++r, block += rowBytes, values += rowStride) {
     const uint8_t* p3 = block;
     const uint8_t* p2 = block + planeBytes;
     const uint8_t* p1 = block + 2 * planeBytes;
     const uint8_t* p0 = block + 3 * planeBytes;
-    uint8_t* out = page;
+    uint8_t* out = values;
     for (int g = 0; g < wholeGroups; ++g, out += 8) {
-      uint64_t current = 0;
-      if constexpr (Op != CopyPut && Op != NotPut) std::memcpy(&current, out, 8);
-      const uint64_t v = Combined<Op>(current, CombinePlanes(p3[g], p2[g], p1[g], p0[g]));
+      const uint64_t v = CombinePlanes(p3[g], p2[g], p1[g], p0[g]);
       std::memcpy(out, &v, 8);
     }
     if (rest != 0) {
-      uint8_t current[8] = {};
-      std::memcpy(current, out, static_cast<std::size_t>(rest));
-      uint64_t now = 0;
-      std::memcpy(&now, current, 8);
       const int g = wholeGroups;
-      const uint64_t v = Combined<Op>(now, CombinePlanes(p3[g], p2[g], p1[g], p0[g]));
+      const uint64_t v = CombinePlanes(p3[g], p2[g], p1[g], p0[g]);
       std::memcpy(out, &v, static_cast<std::size_t>(rest));
     }
   }
+}
+
+// Rows of colour values drawn over the page in one way of combining them with it.
+template <int Op>
+void PutValues(uint8_t* page, int width, int rows, const uint8_t* values) {
+  const auto count = static_cast<std::size_t>(width);
+  for (int r = 0; r < rows; ++r, page += ScreenWidth, values += count) {
+    if constexpr (Op == CopyPut) {
+      std::memcpy(page, values, count);
+    } else {
+      for (std::size_t i = 0; i < count; ++i)
+        page[i] = static_cast<uint8_t>(Combined<Op>(page[i], values[i]) & 0x0F);
+    }
+  }
+}
+
+// Blocks drawn before, with their colour values. The boards draw the same pictures each time
+// they are built, and taking a block apart plane by plane is most of what drawing it costs: a
+// block met again, byte for byte, is drawn from the values kept for it.
+class KnownBlocks {
+ public:
+  // The colour values of block's first rows rows (width values each).
+  const uint8_t* ValuesOf(std::span<const uint8_t> block, int width, int rows, std::size_t planeBytes) {
+    const uint64_t sample = Sample(block);
+    for (const Known& known : blocks_)
+      if (known.sample == sample && known.bytes.size() == block.size() &&
+          std::memcmp(known.bytes.data(), block.data(), block.size()) == 0)
+        return known.values.data();
+    if (blocks_.size() == MostBlocks) blocks_.erase(blocks_.begin());
+    Known& known = blocks_.emplace_back();
+    known.sample = sample;
+    known.bytes.assign(block.begin(), block.end());
+    known.values.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+    TakeApart(known.values.data(), static_cast<std::size_t>(width), width, rows, block.data() + 4, planeBytes);
+    return known.values.data();
+  }
+
+ private:
+  static constexpr std::size_t MostBlocks = 64;
+
+  struct Known {
+    uint64_t sample;
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> values;
+  };
+
+  // A quick tell of a block from a few of its words, to pass over most others unread.
+  static uint64_t Sample(std::span<const uint8_t> block) {
+    uint64_t sample = block.size();
+    const std::size_t last = block.size() - 4;
+    for (std::size_t i = 0; i < 8; ++i) {
+      uint32_t word;
+      std::memcpy(&word, block.data() + last * i / 7, 4);
+      sample = (sample ^ word) * 0x100000001B3ull;
+    }
+    return sample;
+  }
+
+  std::vector<Known> blocks_;
+};
+
+KnownBlocks& TheKnownBlocks() {
+  static KnownBlocks blocks;
+  return blocks;
 }
 
 }  // namespace
@@ -91,14 +154,16 @@ void PutImage(int x, int y, std::span<const uint8_t> block, int op) {
   if (static_cast<std::size_t>(rows) > rowsPresent) rows = static_cast<int>(rowsPresent);
   if (y + rows - 1 > GetMaxY()) rows = GetMaxY() - y + 1;
   if (rows > 0) {  // a block placed below the screen draws nothing
+    // The values of every row the block holds, whatever part of them this place shows.
+    const int rowsHeld = static_cast<int>(std::min<std::size_t>(rowsPresent, static_cast<std::size_t>(height)));
+    const uint8_t* values = platform::TheKnownBlocks().ValuesOf(block, width, rowsHeld, planeBytes);
     uint8_t* page = platform::ActiveRow(y) + x;
-    const uint8_t* rowsStart = block.data() + 4;
     switch (op) {
-      case XORPut: platform::PutRows<XORPut>(page, width, rows, rowsStart, planeBytes); break;
-      case OrPut: platform::PutRows<OrPut>(page, width, rows, rowsStart, planeBytes); break;
-      case AndPut: platform::PutRows<AndPut>(page, width, rows, rowsStart, planeBytes); break;
-      case NotPut: platform::PutRows<NotPut>(page, width, rows, rowsStart, planeBytes); break;
-      default: platform::PutRows<CopyPut>(page, width, rows, rowsStart, planeBytes); break;
+      case XORPut: platform::PutValues<XORPut>(page, width, rows, values); break;
+      case OrPut: platform::PutValues<OrPut>(page, width, rows, values); break;
+      case AndPut: platform::PutValues<AndPut>(page, width, rows, values); break;
+      case NotPut: platform::PutValues<NotPut>(page, width, rows, values); break;
+      default: platform::PutValues<CopyPut>(page, width, rows, values); break;
     }
   }
   platform::ScreenTouched();

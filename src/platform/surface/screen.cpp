@@ -6,16 +6,12 @@
 
 namespace platform {
 
-namespace {
-uint32_t Packed(const Rgb& c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
-}  // namespace
-
-void RenderScreen(uint32_t* out) {
+void RenderScreen(uint32_t* out, PixelFormat format) {
   const Surface& s = TheSurface();
   if (s.display == DisplayMode::Graphics) {
     uint32_t colors[16];
-    for (int i = 0; i < 16; ++i) colors[i] = Packed(PaletteRgb[i]);
-    colors[0] = Packed(PaletteRgb[s.state.bkColor]);
+    for (int i = 0; i < 16; ++i) colors[i] = PixelOf(PaletteRgb[i], format);
+    colors[0] = PixelOf(PaletteRgb[s.state.bkColor], format);
     const uint8_t* page = s.pages[s.state.visualPage].data();
     for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) out[i] = colors[page[i] & 15];
     return;
@@ -23,8 +19,8 @@ void RenderScreen(uint32_t* out) {
   for (int row = 0; row < ConsoleRows; ++row)
     for (int col = 0; col < ConsoleColumns; ++col) {
       const ConsoleCell& cell = ConsoleAt(row, col);
-      const uint32_t fg = Packed(PaletteRgb[cell.attr & 15]);
-      const uint32_t bg = Packed(PaletteRgb[(cell.attr >> 4) & 7]);
+      const uint32_t fg = PixelOf(PaletteRgb[cell.attr & 15], format);
+      const uint32_t bg = PixelOf(PaletteRgb[(cell.attr >> 4) & 7], format);
       const uint8_t* glyph = fonts::Bitmap8x14[cell.ch];
       for (int y = 0; y < 14; ++y)
         for (int x = 0; x < 8; ++x)

@@ -2,6 +2,7 @@
 // console, both as 640 x 350 RGB pixels.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "platform/surface/palette.h"
@@ -20,8 +21,19 @@ const uint8_t* PagePixels(int page);
 int VisualPage();
 int ActivePage();
 
+// How a backend takes the screen's pixels: each a word 0xRRGGBB (the window, the shots), or
+// each its bytes red, green, blue and 255 in memory order, as a canvas takes them (the page).
+enum class PixelFormat { Xrgb, RgbaBytes };
+
+// A colour as one pixel of that format.
+constexpr uint32_t PixelOf(const Rgb& c, PixelFormat format) {
+  if (format == PixelFormat::Xrgb) return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+  if constexpr (std::endian::native == std::endian::little) return 0xFFu << 24 | uint32_t(c.b) << 16 | uint32_t(c.g) << 8 | c.r;
+  return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | 0xFFu;
+}
+
 // Renders the screen as shown now (visual page through the palette, or the text screen) into
-// ScreenWidth x ScreenHeight pixels of 0xRRGGBB.
-void RenderScreen(uint32_t* out);
+// ScreenWidth x ScreenHeight pixels of that format.
+void RenderScreen(uint32_t* out, PixelFormat format = PixelFormat::Xrgb);
 
 }  // namespace platform

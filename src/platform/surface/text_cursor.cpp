@@ -11,12 +11,11 @@ constexpr int CellHeight = 14;
 
 }  // namespace
 
-void DrawTextCursor(uint32_t* pixels) {
+void DrawTextCursor(uint32_t* pixels, PixelFormat format) {
   const int row = ConsoleCursorRow();
   const int column = ConsoleCursorColumn();
   if (row < 0 || row >= ConsoleRows || column < 0 || column >= ConsoleColumns) return;
-  const Rgb& c = PaletteRgb[ConsoleAt(row, column).attr & 15];
-  const uint32_t color = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+  const uint32_t color = PixelOf(PaletteRgb[ConsoleAt(row, column).attr & 15], format);
   for (int y = CellHeight - 2; y < CellHeight; ++y)
     for (int x = 0; x < CellWidth; ++x)
       pixels[(row * CellHeight + y) * ScreenWidth + column * CellWidth + x] = color;

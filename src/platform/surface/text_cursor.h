@@ -3,10 +3,12 @@
 
 #include <cstdint>
 
+#include "platform/surface/screen.h"
+
 namespace platform {
 
 // Draws the cursor (the two bottom lines of its cell, in the cell's text colour) into
-// ScreenWidth x ScreenHeight pixels of 0xRRGGBB.
-void DrawTextCursor(uint32_t* pixels);
+// ScreenWidth x ScreenHeight pixels of that format.
+void DrawTextCursor(uint32_t* pixels, PixelFormat format = PixelFormat::Xrgb);
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "platform/services/open_without_waiting.h"
 #include "platform/services/printer.h"
 #include "platform/services/termination.h"
+#include "platform/trace_lines.h"
 
 namespace platform {
 
@@ -138,10 +139,7 @@ bool HeadlessMachine::TakeToken(uint64_t at) {
 }
 
 void HeadlessMachine::PostAndTrace(Keystroke key) {
-  if (!PostKeystroke(key)) return;
-  std::string codes = "key " + std::to_string(key.ch);
-  if (key.ch == 0) codes += " " + std::to_string(key.scan);
-  Trace(clock_, codes);
+  if (PostKeystroke(key)) Trace(clock_, KeyTraceLine(key));
 }
 
 void HeadlessMachine::TakeDueTokens(uint64_t t) {
@@ -170,21 +168,21 @@ void HeadlessMachine::WaitForInput() {
 }
 
 void HeadlessMachine::SpeakerChanged(uint64_t programMs, unsigned frequencyHz) {
-  Trace(programMs, frequencyHz == 0 ? std::string("nosound") : "sound " + std::to_string(frequencyHz));
+  Trace(programMs, SpeakerTraceLine(frequencyHz));
 }
 
 void HeadlessMachine::DisplaySwitched(DisplayMode mode) {
-  Trace(clock_, mode == DisplayMode::Text ? "mode text" : "mode graphics");
+  Trace(clock_, DisplayTraceLine(mode));
 }
 
 void HeadlessMachine::ConsoleWrote(std::string_view text, bool lineEnd) {
-  Trace(clock_, lineEnd ? std::string("console \"\"") : "console \"" + std::string(text) + "\"");
+  Trace(clock_, ConsoleTraceLine(text, lineEnd));
 }
 
 void HeadlessMachine::Ending(int status) {
   Shot("last.png");
   std::lock_guard lock(traceMutex_);
-  TraceLocked(clock_, "exit " + std::to_string(status));
+  TraceLocked(clock_, ExitTraceLine(status));
   CloseTraceLocked();
 }
 
@@ -193,9 +191,9 @@ void HeadlessMachine::Interrupted(int status) {
   // stuck writing is given up after a moment.
   std::unique_lock lock(traceMutex_, std::defer_lock);
   if (!lock.try_lock_for(std::chrono::milliseconds(40))) return;
-  TraceLocked(clock_, "console \"^C\"");
-  TraceLocked(clock_, "console \"\"");
-  TraceLocked(clock_, "exit " + std::to_string(status));
+  TraceLocked(clock_, ConsoleTraceLine("^C", false));
+  TraceLocked(clock_, ConsoleTraceLine("", true));
+  TraceLocked(clock_, ExitTraceLine(status));
   CloseTraceLocked();
 }
 

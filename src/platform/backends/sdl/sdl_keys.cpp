@@ -41,17 +41,10 @@ const PcKey* PcKeyOf(SDL_Keycode sym, bool numLock) {
 
 }  // namespace
 
-KeyDownMeaning MeaningOfKeyDown(SDL_Keycode sym, Uint16 mod) {
-  const KeyModifiers held{.shift = (mod & KMOD_SHIFT) != 0, .ctrl = (mod & KMOD_CTRL) != 0, .alt = (mod & KMOD_ALT) != 0};
-
-  if (sym == SDLK_PAUSE && held.ctrl) return {KeyDownMeaning::Break, {}};
-  if (sym == SDLK_F11) return {KeyDownMeaning::ToggleFullScreen, {}};
-  if (sym == SDLK_q && held.alt && held.ctrl && held.shift) return {KeyDownMeaning::ParentExit, *LetterKey('Q').alt};
-
-  const PcKey* key = PcKeyOf(sym, (mod & KMOD_NUM) != 0);
-  if (key == nullptr) return {};
-  if (auto stroke = KeystrokeOf(*key, held)) return {KeyDownMeaning::Key, *stroke};
-  return {};
+KeyPress SdlKeyPress(SDL_Keycode sym, Uint16 mod) {
+  return {.key = PcKeyOf(sym, (mod & KMOD_NUM) != 0),
+          .pause = sym == SDLK_PAUSE,
+          .held = {.shift = (mod & KMOD_SHIFT) != 0, .ctrl = (mod & KMOD_CTRL) != 0, .alt = (mod & KMOD_ALT) != 0}};
 }
 
 }  // namespace platform

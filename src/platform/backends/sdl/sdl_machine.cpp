@@ -174,21 +174,12 @@ class SdlMachineImpl final : public SdlMachine {
         PostWindowClose();
         break;
       case SDL_KEYDOWN: {
-        const KeyDownMeaning meaning = MeaningOfKeyDown(event.key.keysym.sym, event.key.keysym.mod);
+        const KeyTaken taken = TakeKeyPress(SdlKeyPress(event.key.keysym.sym, event.key.keysym.mod), display_.FullScreen());
         // A key that means something of its own is not typed as text as well (Alt+X, Ctrl+A).
-        keyTookText_ = meaning.kind != KeyDownMeaning::None;
-        switch (meaning.kind) {
-          case KeyDownMeaning::Key: PostKeystroke(meaning.key); break;
-          case KeyDownMeaning::Break: PostBreakKey(); break;
-          case KeyDownMeaning::ParentExit:
-            if (!PostParentExit()) PostKeystroke(meaning.key);
-            break;
-          case KeyDownMeaning::ToggleFullScreen:
-            if (display_.FullScreen() && !MayLeaveFullScreen()) break;
-            display_.ToggleFullScreen();
-            dirty_ = true;
-            break;
-          case KeyDownMeaning::None: break;
+        keyTookText_ = taken.meaning.kind != KeyMeaning::None;
+        if (taken.switchFullScreen) {
+          display_.ToggleFullScreen();
+          dirty_ = true;
         }
         break;
       }

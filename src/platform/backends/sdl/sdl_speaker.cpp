@@ -33,45 +33,15 @@ bool SdlSpeaker::Open(uint64_t wallMs, int volume, const char*& reason) {
     return false;
   }
   bufferSamples_ = have.samples;
-  offset_ = LatencySamples - static_cast<int64_t>(wallMs) * SamplesPerMs;
+  timeline_.Start(wallMs);
   SDL_PauseAudioDevice(device_, 0);
   return true;
-}
-
-int64_t SdlSpeaker::PositionOf(uint64_t t) const {
-  return static_cast<int64_t>(t) * SamplesPerMs + offset_;
 }
 
 void SdlSpeaker::Changed(uint64_t t, unsigned hz) {
   std::lock_guard lock(mutex_);
   if (device_ == 0 || closing_) return;
-  const int64_t head = wave_.Rendered();
-  int64_t at = PositionOf(t);
-  if (at < head) {
-    // Late (the stream ran ahead of the clock): this change and all after it move later,
-    // so that the distances between changes stay exact.
-    offset_ += head + LatencySamples - at;
-    at = head + LatencySamples;
-  } else if (!sounding_) {
-    // This change ends a silent stretch: if the stream has drifted from the clock, the mapping
-    // follows it here, where it only lengthens or shortens a silence. A rest (a silence inside
-    // a tune) moves by a little at most; a long silence, such as a wait for a key, moves all
-    // the way back. A note that follows another at once is no silence and never moves.
-    const int64_t silence = at - lastChange_;
-    const int64_t drift = at - (head + LatencySamples);
-    int64_t move = 0;
-    if (silence >= LongSilenceSamples) {
-      move = -drift;
-    } else if (silence >= 2 * MostDriftStepSamples) {
-      if (drift > DriftToleranceSamples) move = -std::min(drift - DriftToleranceSamples, MostDriftStepSamples);
-      if (drift < -DriftToleranceSamples) move = std::min(-DriftToleranceSamples - drift, MostDriftStepSamples);
-    }
-    offset_ += move;
-    at += move;
-  }
-  wave_.Change(at, hz);
-  lastChange_ = at;
-  sounding_ = hz != 0;
+  wave_.Change(timeline_.Place(t, hz, wave_.Rendered()), hz);
 }
 
 void SdlSpeaker::FadeAndClose(std::unique_lock<std::mutex>& lock, int64_t at, int64_t maxMs, bool oneBufferMore) {
@@ -91,7 +61,7 @@ void SdlSpeaker::Close(uint64_t t) {
   std::unique_lock lock(mutex_);
   if (device_ == 0) return;
   // What is queued up to t plays out first: as long as it takes, and a little more.
-  const int64_t at = std::max(PositionOf(t), lastChange_);
+  const int64_t at = std::max(timeline_.PositionOf(t), timeline_.LastChange());
   const int64_t queuedMs = std::max<int64_t>(0, at - wave_.Rendered()) / SamplesPerMs;
   FadeAndClose(lock, at, queuedMs + 1000, true);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,6 +1,6 @@
 // The speaker on SDL's audio output: speaker changes stamped with program time are placed at
-// their exact sample of a 48 kHz stream, a small fixed latency behind. An output whose clock
-// runs a little slow or fast is followed gently, only while the speaker is silent.
+// their exact sample of a 48 kHz stream, a small fixed latency behind, by the speaker's
+// timeline; SDL's audio thread renders the wave.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/audio/speaker_timeline.h"
 #include "platform/audio/speaker_wave.h"
 
 namespace platform {
@@ -33,16 +34,9 @@ class SdlSpeaker {
 
   // How many samples program time runs ahead of the stream.
   static constexpr int64_t LatencySamples = SpeakerSampleRate / 1000 * 40;
-  // How far the stream may drift from that before the mapping follows it, by how much at most
-  // the mapping moves in one rest, and how long a silence is that the mapping may move through
-  // all the way (far longer than any rest of a tune).
-  static constexpr int64_t DriftToleranceSamples = SpeakerSampleRate / 1000 * 60;
-  static constexpr int64_t MostDriftStepSamples = SpeakerSampleRate / 1000 * 2;
-  static constexpr int64_t LongSilenceSamples = SpeakerSampleRate * 2;
 
  private:
   static void Callback(void* self, Uint8* stream, int bytes);
-  int64_t PositionOf(uint64_t t) const;
   // Fades out from output position at and waits (at most maxMs) until the fade is through the
   // output (and one buffer more, if asked); then closes it. The lock is held on entry.
   void FadeAndClose(std::unique_lock<std::mutex>& lock, int64_t at, int64_t maxMs, bool oneBufferMore);
@@ -52,9 +46,7 @@ class SdlSpeaker {
   std::mutex mutex_;  // guards everything below: the audio thread renders under it
   std::condition_variable rendered_;
   SpeakerWave wave_;
-  int64_t offset_ = 0;     // the sample position of program time 0
-  int64_t lastChange_ = 0; // where the latest change was placed
-  bool sounding_ = false;  // whether the latest change sounds
+  SpeakerTimeline timeline_{LatencySamples};
   bool closing_ = false;   // the end has begun: changes are passed over
 };
 

@@ -55,22 +55,10 @@ const PcKey* PcKeyOf(std::string_view code, bool keypadTypes) {
 
 }  // namespace
 
-DomKeyMeaning MeaningOfDomKey(std::string_view code, std::string_view key, KeyModifiers held) {
-  if (code == "Pause" && held.ctrl) return {DomKeyMeaning::Break, {}};
-  if (code == "F11") return {DomKeyMeaning::ToggleFullScreen, {}};
-  if (code == "KeyQ" && held.alt && held.ctrl && held.shift) return {DomKeyMeaning::ParentExit, *LetterKey('Q').alt};
-
+KeyPress DomKeyPress(std::string_view code, std::string_view key, KeyModifiers held) {
   char typed = 0;
   const bool typesCharacter = TypedCharacter(key, typed);
-  if (const PcKey* pcKey = PcKeyOf(code, typesCharacter)) {
-    if (auto stroke = KeystrokeOf(*pcKey, held)) return {DomKeyMeaning::Key, *stroke};
-  }
-  // A printable key without Ctrl or Alt types its character, as the layout and Shift make it.
-  if (typesCharacter && !held.ctrl && !held.alt) {
-    const auto c = static_cast<uint8_t>(typed);
-    return {DomKeyMeaning::Key, Keystroke{c, ScanOfCharacter(typed)}};
-  }
-  return {};
+  return {.key = PcKeyOf(code, typesCharacter), .pause = code == "Pause", .held = held, .typed = typed};
 }
 
 }  // namespace platform

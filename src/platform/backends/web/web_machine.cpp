@@ -9,9 +9,11 @@
 #include "platform/backends/web/dom_keys.h"
 #include "platform/backends/web/web_page.h"
 #include "platform/backends/web/web_speaker.h"
-#include "platform/services/clock.h"
 #include "platform/input.h"
+#include "platform/key_meaning.h"
+#include "platform/services/clock.h"
 #include "platform/surface/text_cursor.h"
+#include "platform/trace_lines.h"
 
 namespace platform {
 namespace {
@@ -68,7 +70,7 @@ class WebMachine final : public Machine {
 
   void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override {
     speaker_.Changed(programMs, frequencyHz);
-    Trace(programMs, frequencyHz == 0 ? std::string("nosound") : "sound " + std::to_string(frequencyHz));
+    Trace(programMs, SpeakerTraceLine(frequencyHz));
   }
 
   void ScreenChanged() override {
@@ -83,11 +85,11 @@ class WebMachine final : public Machine {
 
   void DisplaySwitched(DisplayMode mode) override {
     dirty_ = true;
-    Trace(ProgramTimeMs(), mode == DisplayMode::Text ? "mode text" : "mode graphics");
+    Trace(ProgramTimeMs(), DisplayTraceLine(mode));
   }
 
   void ConsoleWrote(std::string_view text, bool lineEnd) override {
-    Trace(ProgramTimeMs(), lineEnd ? std::string("console \"\"") : "console \"" + std::string(text) + "\"");
+    Trace(ProgramTimeMs(), ConsoleTraceLine(text, lineEnd));
   }
 
   void Ending(int status) override {
@@ -95,32 +97,25 @@ class WebMachine final : public Machine {
     ended_ = true;
     PresentNow();
     speaker_.Changed(StampNowMs(), 0);
-    Trace(ProgramTimeMs(), "exit " + std::to_string(status));
+    Trace(ProgramTimeMs(), ExitTraceLine(status));
     abc_page_ended(status);
   }
 
-  // A key went down on the page; what it was to the program.
-  DomKeyMeaning KeyDown(std::string_view code, std::string_view key, KeyModifiers held) {
-    const DomKeyMeaning meaning = MeaningOfDomKey(code, key, held);
-    if (ended_) return meaning;
-    switch (meaning.kind) {
-      case DomKeyMeaning::Key: Typed(meaning.key); break;
-      case DomKeyMeaning::Break: PostBreakKey(); break;
-      case DomKeyMeaning::ParentExit:
-        if (!PostParentExit()) Typed(meaning.key);
-        break;
-      case DomKeyMeaning::None:
-      case DomKeyMeaning::ToggleFullScreen: break;
-    }
-    return meaning;
+  // A key went down on the page (fullScreen: whether the page is full screen now); what
+  // became of it.
+  KeyTaken KeyDown(std::string_view code, std::string_view key, KeyModifiers held, bool fullScreen) {
+    const KeyPress press = DomKeyPress(code, key, held);
+    if (ended_) return {.meaning = MeaningOfKeyPress(press)};
+    const KeyTaken taken = TakeKeyPress(press, fullScreen);
+    if (taken.typed) TraceKey(taken.meaning.key);
+    return taken;
   }
 
   // A tap at page coordinates (0-639, 0-349), through the screen's tap zones; whether it typed
   // a key.
   bool Tap(int pageX, int pageY) {
     if (ended_) return false;
-    const std::optional<Keystroke> key = KeyAtTap(pageX, pageY);
-    PostTap(pageX, pageY);
+    const std::optional<Keystroke> key = PostTap(pageX, pageY);
     if (key) TraceKey(*key);
     return key.has_value();
   }
@@ -134,30 +129,15 @@ class WebMachine final : public Machine {
  private:
   double RealMs() const { return emscripten_get_now() - start_; }
 
-  void Typed(Keystroke key) {
-    if (PostKeystroke(key)) TraceKey(key);
-  }
-  void TraceKey(Keystroke key) {
-    std::string codes = "key " + std::to_string(key.ch);
-    if (key.ch == 0) codes += " " + std::to_string(key.scan);
-    Trace(ProgramTimeMs(), codes);
-  }
+  void TraceKey(Keystroke key) { Trace(ProgramTimeMs(), KeyTraceLine(key)); }
 
   void PresentNow() {
     dirty_ = false;
     lastPresentMs_ = RealMs();
     pixels_.resize(static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
-    RenderScreen(pixels_.data());
-    if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(pixels_.data());
-    rgba_.resize(pixels_.size() * 4);
-    for (std::size_t i = 0; i < pixels_.size(); ++i) {
-      const uint32_t p = pixels_[i];
-      rgba_[4 * i] = static_cast<uint8_t>(p >> 16);
-      rgba_[4 * i + 1] = static_cast<uint8_t>(p >> 8);
-      rgba_[4 * i + 2] = static_cast<uint8_t>(p);
-      rgba_[4 * i + 3] = 255;
-    }
-    abc_page_present(rgba_.data());
+    RenderScreen(pixels_.data(), PixelFormat::RgbaBytes);
+    if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(pixels_.data(), PixelFormat::RgbaBytes);
+    abc_page_present(reinterpret_cast<const uint8_t*>(pixels_.data()));
   }
 
   void Trace(uint64_t t, const std::string& line) {
@@ -170,8 +150,7 @@ class WebMachine final : public Machine {
   bool dirty_ = true;
   bool ended_ = false;
   bool trace_ = false;
-  std::vector<uint32_t> pixels_;
-  std::vector<uint8_t> rgba_;
+  std::vector<uint32_t> pixels_;  // the screen as the canvas takes it, RGBA bytes a pixel
   std::vector<float> audio_;
   WebSpeaker speaker_;
 };
@@ -188,16 +167,19 @@ int WebOptionNumber(const char* name, int fallback) { return abc_page_number_opt
 // What the page's JavaScript calls.
 extern "C" {
 
-// A keydown: 0 for a key that is nothing to the program (the page may act on it), 1 for one
-// taken by the program, 2 for the full-screen key.
-EMSCRIPTEN_KEEPALIVE int abc_web_key_down(const char* code, const char* key, int shift, int ctrl, int alt) {
-  using platform::DomKeyMeaning;
+// A keydown, with whether the page is full screen now: 0 for a key that is nothing to the
+// program (the page may act on it), 1 for one taken by the program, 2 for the full-screen key
+// when it switches full screen, 3 for the full-screen key when it does not (under the child
+// lock, full screen is not left).
+EMSCRIPTEN_KEEPALIVE int abc_web_key_down(const char* code, const char* key, int shift, int ctrl, int alt,
+                                          int fullScreen) {
+  using platform::KeyMeaning;
   if (platform::theWebMachine == nullptr) return 0;
-  const DomKeyMeaning meaning =
-      platform::theWebMachine->KeyDown(code, key, platform::KeyModifiers{.shift = shift != 0, .ctrl = ctrl != 0, .alt = alt != 0});
-  switch (meaning.kind) {
-    case DomKeyMeaning::None: return 0;
-    case DomKeyMeaning::ToggleFullScreen: return 2;
+  const platform::KeyTaken taken = platform::theWebMachine->KeyDown(
+      code, key, platform::KeyModifiers{.shift = shift != 0, .ctrl = ctrl != 0, .alt = alt != 0}, fullScreen != 0);
+  switch (taken.meaning.kind) {
+    case KeyMeaning::None: return 0;
+    case KeyMeaning::FullScreen: return taken.switchFullScreen ? 2 : 3;
     default: return 1;
   }
 }

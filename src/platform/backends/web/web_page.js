@@ -6,7 +6,6 @@ mergeInto(LibraryManager.library, {
     width: 640,
     height: 350,
     context: null,       // the screen's own pixels, 640 x 350
-    image: null,
     view: null,          // what the page shows: the screen as the 4:3 monitor showed it
     prescaled: null,
     waiter: null,        // wakes the program from its wait for input
@@ -100,13 +99,14 @@ mergeInto(LibraryManager.library, {
       if (event.target && event.target.closest && event.target.closest('#controls')) return;
       var code = AbcPage.cString(event.code);
       var key = AbcPage.cString(event.key);
-      var taken = _abc_web_key_down(code, key, event.shiftKey, event.ctrlKey, event.altKey);
+      var taken = _abc_web_key_down(code, key, event.shiftKey, event.ctrlKey, event.altKey,
+                                    document.fullscreenElement ? 1 : 0);
       _free(code);
       _free(key);
       if (taken === 0) return;
       event.preventDefault();
       if (taken === 2) AbcPage.toggleFullScreen();
-      else AbcPage.inputArrived();
+      else if (taken === 1) AbcPage.inputArrived();
     },
 
     // A tap or click on the canvas, in page coordinates (0-639, 0-349).
@@ -132,8 +132,8 @@ mergeInto(LibraryManager.library, {
       return pointer;
     },
 
-    // The parent's own cards, kept in the browser's storage, go over the shipped ones before
-    // the program starts.
+    // The parent's own cards, kept in the browser's storage, are read before the program starts;
+    // they go over the shipped ones as it starts, once the shipped ones' sizes are known.
     openCards: function() {
       return new Promise(function(resolve, reject) {
         var request = indexedDB.open('abc-corner', 1);
@@ -151,7 +151,7 @@ mergeInto(LibraryManager.library, {
         request.onsuccess = function() {
           var cursor = request.result;
           if (!cursor) { db.close(); done(); return; }
-          FS.writeFile('/pictures/' + cursor.key, new Uint8Array(cursor.value));
+          AbcPage.ownCards.push([cursor.key, new Uint8Array(cursor.value)]);
           cursor.continue();
         };
         request.onerror = function() { db.close(); done(); };
@@ -168,7 +168,18 @@ mergeInto(LibraryManager.library, {
         if (names[i].toLowerCase() === wanted && AbcPage.shipped[names[i]]) return names[i];
       return null;
     },
-    shipped: {},  // the shipped pictures' sizes, by name
+    ownCards: [],  // the parent's own cards as kept: [name, bytes]
+    // The shipped pictures' sizes, by name: { fileSize, width, height }, read from the pictures
+    // themselves, before the parent's own cards go over them.
+    shipped: {},
+    readShippedSizes: function() {
+      FS.readdir('/pictures').forEach(function(name) {
+        if (!/\.grf$/i.test(name)) return;
+        var bytes = FS.readFile('/pictures/' + name);
+        AbcPage.shipped[name] = { fileSize: bytes.length, width: (bytes[0] | bytes[1] << 8) + 1,
+                                  height: (bytes[2] | bytes[3] << 8) + 1 };
+      });
+    },
     // The card maker's module, loaded the first time a PNG is picked.
     cardMaker: function() {
       if (!AbcPage.cardMakerLoading) {
@@ -182,42 +193,46 @@ mergeInto(LibraryManager.library, {
       }
       return AbcPage.cardMakerLoading;
     },
-    // A PNG made into the card file of that name, as abc-corner-picture makes it. The screen's
-    // pixels show 480/350 as tall as wide: a picture that is the card as the screen shows it
+    // A PNG made into the card file of that name, as abc-corner-picture makes it, at the shipped
+    // card's size. The screen's pixels show 480/350 as tall as wide (the converter's measure and
+    // its row picking, from the card maker): a picture that is the card as the screen shows it
     // (its width a whole number of times the card's, its height that many shown rows) gives
     // each card row its first shown row; any other picture is fitted to the card with its
     // proportions as the screen shows them, centred on black. Then it is put into the 16
     // colours and written at the card's file size.
     cardFromPng: function(file, name) {
-      var header = FS.readFile('/pictures/' + name).subarray(0, 4);
-      var width = (header[0] | header[1] << 8) + 1, height = (header[2] | header[3] << 8) + 1;
-      var fileSize = AbcPage.shipped[name];
-      var pixelHeight = 480 / 350;
-      var shownRows = function(rows, zoom) { return Math.round(rows * zoom * pixelHeight); };
+      var card = AbcPage.shipped[name];
+      var width = card.width, height = card.height, fileSize = card.fileSize;
       return Promise.all([createImageBitmap(file), AbcPage.cardMaker()]).then(function(loaded) {
         var picture = loaded[0], maker = loaded[1];
         var canvas = document.createElement('canvas');
         canvas.width = width;
         canvas.height = height;
         var context = canvas.getContext('2d');
-        var zoom = picture.width % width === 0 ? picture.width / width : 0;
-        if (zoom >= 1 && picture.height === shownRows(height, zoom)) {
+        var zoom = maker._abc_card_shown_zoom(picture.width, picture.height, width, height);
+        if (zoom > 0) {
           var shown = document.createElement('canvas');
           shown.width = picture.width;
           shown.height = picture.height;
-          shown.getContext('2d').drawImage(picture, 0, 0);
+          var shownContext = shown.getContext('2d');
+          shownContext.drawImage(picture, 0, 0);
+          var pixels = shownContext.getImageData(0, 0, picture.width, picture.height).data;
+          var rowsBytes = picture.width * height * 4;
+          var from = maker._malloc(pixels.length), picked = maker._malloc(rowsBytes);
+          maker.HEAPU8.set(pixels, from);
+          maker._abc_card_pick_shown_rows(from, picture.width, picture.height, height, zoom, picked);
           var rows = document.createElement('canvas');
           rows.width = picture.width;
           rows.height = height;
-          var rowsContext = rows.getContext('2d');
-          for (var row = 0; row < height; ++row) {
-            var y = Math.floor((row * picture.height + height - 1) / height);
-            rowsContext.drawImage(shown, 0, y, picture.width, 1, 0, row, picture.width, 1);
-          }
+          rows.getContext('2d').putImageData(
+            new ImageData(new Uint8ClampedArray(maker.HEAPU8.slice(picked, picked + rowsBytes).buffer), picture.width, height),
+            0, 0);
+          maker._free(from);
+          maker._free(picked);
           context.imageSmoothingQuality = 'high';
           context.drawImage(rows, 0, 0, width, height);
         } else {
-          var shownHeight = picture.height / pixelHeight;
+          var shownHeight = picture.height / maker._abc_card_pixel_height();
           var scale = Math.min(width / picture.width, height / shownHeight);
           var w = Math.min(width, Math.max(1, Math.round(picture.width * scale)));
           var h = Math.min(height, Math.max(1, Math.round(shownHeight * scale)));
@@ -253,7 +268,7 @@ mergeInto(LibraryManager.library, {
         return file.arrayBuffer().then(function(data) {
           var bytes = new Uint8Array(data);
           if (!/\.grf$/i.test(file.name)) answers.push(file.name + ': pick a PNG picture or a GRF card');
-          else if (bytes.length < AbcPage.shipped[name]) answers.push(file.name + ': too short for that card');
+          else if (bytes.length < AbcPage.shipped[name].fileSize) answers.push(file.name + ': too short for that card');
           else kept.push([name, bytes]);
         });
       })).then(function() {
@@ -286,11 +301,9 @@ mergeInto(LibraryManager.library, {
   abc_page_start: function() {
     var canvas = document.getElementById('screen');
     AbcPage.context = canvas.getContext('2d');
-    AbcPage.image = AbcPage.context.createImageData(AbcPage.width, AbcPage.height);
-    var names = FS.readdir('/pictures');
-    names.forEach(function(name) {
-      if (/\.grf$/i.test(name)) AbcPage.shipped[name] = FS.stat('/pictures/' + name).size;
-    });
+    AbcPage.readShippedSizes();
+    AbcPage.ownCards.forEach(function(card) { FS.writeFile('/pictures/' + card[0], card[1]); });
+    AbcPage.ownCards = [];
     AbcPage.view = document.getElementById('view');
     AbcPage.prescaled = document.createElement('canvas');
     window.addEventListener('keydown', AbcPage.keyDown);
@@ -303,10 +316,12 @@ mergeInto(LibraryManager.library, {
   },
 
   abc_page_present__deps: ['$AbcPage'],
+  // The pixels are the canvas's as they lie in the program's memory: the image is a view of them
+  // (made anew each time, as the memory may have grown since), copied once into the canvas.
   abc_page_present: function(rgba) {
     var size = AbcPage.width * AbcPage.height * 4;
-    AbcPage.image.data.set(HEAPU8.subarray(rgba, rgba + size));
-    AbcPage.context.putImageData(AbcPage.image, 0, 0);
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, size);
+    AbcPage.context.putImageData(new ImageData(pixels, AbcPage.width, AbcPage.height), 0, 0);
     AbcPage.showView();
   },
 

@@ -1,6 +1,7 @@
 // The speaker on the page's Web Audio output: speaker changes stamped with program time are
-// placed at their exact sample of a 48 kHz stream, a fixed latency behind, and the page's audio
-// callback asks for the samples. Everything runs on the page's one thread.
+// placed at their exact sample of a 48 kHz stream, a fixed latency behind, by the speaker's
+// timeline, and the page's audio callback asks for the samples. Everything runs on the page's
+// one thread.
 //
 // Until the browser lets the page play (autoplay), nothing is rendered: changes are not queued
 // up then, only the pitch of the moment is kept, and the stream starts from it.
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/audio/speaker_timeline.h"
 #include "platform/audio/speaker_wave.h"
 
 namespace platform {
@@ -36,11 +38,9 @@ class WebSpeaker {
   static constexpr uint64_t PauseMs = 250;
 
  private:
-  int64_t PositionOf(uint64_t t) const;
-
   float amplitude_;
   SpeakerWave wave_{amplitude_};
-  int64_t offset_ = 0;      // the sample position of program time 0
+  SpeakerTimeline timeline_{LatencySamples};
   unsigned hz_ = 0;         // the speaker's pitch as the program last set it
   bool started_ = false;    // whether the stream has ever been asked for samples
   uint64_t lastRenderMs_ = 0;
