@@ -60,7 +60,7 @@ TEST(Desktop, AWindowThatPopsUpOverTheFullScreenDoesNotKeepTheKeys) {
   s.WindowShown();
   ASSERT_TRUE(s.Shows(Shots().menu));
   ASSERT_TRUE(s.HeardChimes(1));
-  ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience));
+  ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience)) << KeepsTheDesktop(s);
   for (int popup = 1; popup <= 2; ++popup) {
     SCOPED_TRACE(popup);
     s.desktop.PopUp();
@@ -86,11 +86,16 @@ TEST(Desktop, AfterF11TheWindowGivesTheKeyboardBackAndF11TakesItAgain) {
   Session s({}, {}, true);
   s.WindowShown();
   ASSERT_TRUE(s.Shows(Shots().menu));
-  ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience));
+  ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience)) << KeepsTheDesktop(s);
   s.desktop.Key("F11");
   EXPECT_TRUE(WaitUntil([&] { return !s.desktop.KeyboardHeldByAnother(); }, Patience));
+  // The next key goes to the active window: wait until the window manager has made the window
+  // a window again and given it the focus back.
+  EXPECT_TRUE(WaitUntil([&] {
+    return !Has(s.desktop.WindowState(s.window), "_NET_WM_STATE_FULLSCREEN") && s.desktop.ActiveWindow() == s.window;
+  }, Patience));
   s.desktop.Key("F11");
-  EXPECT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience));
+  EXPECT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience)) << KeepsTheDesktop(s);
   s.desktop.Key("equal");
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
 }
