@@ -7,15 +7,8 @@ set(ABC_CORNER_MAINTAINER "abc-corner developers <abc-corner@example.org>"
 
 # What Debian asks of every package's documentation folder: its copyright and a changelog,
 # compressed.
-set(PACKAGE_DOC_DIR ${CMAKE_BINARY_DIR}/packaging)
-file(MAKE_DIRECTORY ${PACKAGE_DOC_DIR})
-add_custom_command(
-  OUTPUT ${PACKAGE_DOC_DIR}/changelog.gz
-  COMMAND ${GZIP} -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog > ${PACKAGE_DOC_DIR}/changelog.gz
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog
-  COMMENT "Compressing the changelog")
-add_custom_target(package_changelog ALL DEPENDS ${PACKAGE_DOC_DIR}/changelog.gz)
-install(FILES packaging/copyright ${PACKAGE_DOC_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+abc_install_compressed(${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME abc-corner)

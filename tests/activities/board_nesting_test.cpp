@@ -2,6 +2,7 @@
 // each visit is left by its own Q, and a key pending after the song or rhyme ends them all.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "activity_checks.h"
@@ -55,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Boards, Nesting,
 
 class DeepNesting : public testing::TestWithParam<BoardKeys> {};
 
+// A run this long takes minutes when built with the sanitizers; this folder's tests have no
+// time of ctest's that it could outlast.
+constexpr std::chrono::seconds SanitizedRunTimeout{600};
+
 // A hundred thousand rebuilds on a 64 KB stack: the visits are counted, not stacked, so they take
 // no room there (visits nested as calls overflow it long before). Exactly as many Q presses
 // lead back to the menu, which then quits on "=": two menu passes in all.
@@ -67,7 +72,7 @@ TEST_P(DeepNesting, AHundredThousandRebuildsReturnWithAsManyPressesOfQ) {
   std::filesystem::path trace = cwd / "trace.txt";
   RunResult run = RunCommand({"/bin/sh", "-c", "ulimit -s 64 && exec \"$0\" \"$@\"", ABC_CORNER_EXE, "--headless",
                           "--keys-file", script.string(), "--trace", trace.string()},
-                         cwd);
+                         cwd, {}, SanitizedRunTimeout);
   ASSERT_EQ(run.status, 0) << run.errors;
   std::ifstream lines(trace);
   std::string line, last;

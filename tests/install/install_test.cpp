@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "both_boards.h"
 #include "install_fixture.h"
 #include "installed_files.h"
 #include "support/harness.h"
@@ -170,13 +171,8 @@ TEST_F(Installed, StartsFromItsMenuEntryInAnyFolder) {
   ASSERT_EQ(install->status, 0);
   auto entry = ReadDesktopEntry(*prefix / "share/applications/abc-corner.desktop");
   ASSERT_TRUE(entry.count("Exec"));
-  // The entry's program in a folder of no pictures: both boards load every picture, then "=".
-  fs::path trace = ScratchFolder("installed-run") / "trace.txt";
-  RunResult run = RunCommand({entry["Exec"], "--headless", "--keys", "a q n q =", "--trace", trace.string()},
-                             ScratchFolder("home"));
-  EXPECT_EQ(run.status, 0) << run.output << run.errors;
-  EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
-  EXPECT_NE(ReadAll(trace).find("exit 0"), std::string::npos);
+  // The entry's program in a folder of no pictures.
+  EXPECT_TRUE(BothBoardsBuilt(RunHeadlessProgram(entry["Exec"], BothBoards, ScratchFolder("home"))));
 }
 
 }  // namespace

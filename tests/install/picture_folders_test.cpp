@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "both_boards.h"
 #include "install_fixture.h"
 #include "support/harness.h"
 
@@ -35,27 +36,16 @@ void CopyCard(const std::string& from, const fs::path& to) {
   fs::copy_file(PicturesFolder() / from, to, fs::copy_options::overwrite_existing);
 }
 
-bool BothBoardsBuilt(const RunResult& run) {
-  return run.status == 0 && run.output.find("Runtime error") == std::string::npos &&
-         !run.Events("exit 0").empty();
-}
-
-const char* const BothBoards = "a q n q =";
-
 TEST_F(Installed, BuildsBothBoardsFromAnEmptyFolder) {
   ASSERT_EQ(install->status, 0) << install->output << install->errors;
-  RunResult run = RunInstalled(BothBoards, ScratchFolder("empty"));
-  EXPECT_TRUE(BothBoardsBuilt(run)) << run.status << run.output << run.errors;
+  EXPECT_TRUE(BothBoardsBuilt(RunInstalled(BothBoards, ScratchFolder("empty"))));
 }
 
 TEST_F(Installed, StillFindsItsPicturesWhenThePrefixIsMoved) {
   ASSERT_EQ(install->status, 0);
   fs::path moved = ScratchFolder("moved") / "elsewhere";
   fs::copy(*prefix, moved, fs::copy_options::recursive);
-  RunResult run = RunCommand({(moved / "bin/abc-corner").string(), "--headless", "--keys", BothBoards},
-                             ScratchFolder("empty"));
-  EXPECT_EQ(run.status, 0) << run.output << run.errors;
-  EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
+  EXPECT_TRUE(BothBoardsBuilt(RunHeadlessProgram(moved / "bin/abc-corner", BothBoards, ScratchFolder("empty"))));
 }
 
 // A card "g" put in one or more folders, each a copy of another letter's card, and the letter
@@ -131,8 +121,10 @@ TEST(PictureFolders, TheBuildsProgramFindsCardsInTheUserFolderOrEndsWithError2) 
     fs::path work = root / "work";
     fs::create_directories(work);
     RunResult run = RunHeadless(BothBoards, work, {}, env);
-    EXPECT_EQ(run.status, c.status) << run.output << run.errors;
-    if (c.status == 2) {
+    if (c.status == 0) {
+      EXPECT_TRUE(BothBoardsBuilt(run));
+    } else {
+      EXPECT_EQ(run.status, c.status) << run.output << run.errors;
       EXPECT_NE(run.output.find("Runtime error 002"), std::string::npos) << run.output;
     }
   }

@@ -232,6 +232,14 @@ TEST_F(LoaderTest, NamesMatchExactlyFirstThenWithoutRegardToCase) {
   WriteBytes("USAFLAG.GRF", PictureBytes(64, 95, 3046, solid(4)));
   Card("usaflag.GRF", 210, 230);
   EXPECT_TRUE(Shows(210, 230, 64, 95, solid(4), 0));
+
+  // A name with a folder in it: in that folder, its name without regard to case, and never
+  // the working directory's file of the same name.
+  fs::create_directory("sub");
+  WriteBytes("sub/Q.grf", PictureBytes(64, 95, 3046, solid(5)));
+  WriteBytes("q.GRF", PictureBytes(64, 95, 3046, solid(6)));
+  Card("sub/q.GRF", 310, 10);
+  EXPECT_TRUE(Shows(310, 10, 64, 95, solid(5)));
 }
 
 TEST_F(LoaderTest, EveryLoadGivesItsBlockAndFileBack) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "both_boards.h"
 #include "installed_files.h"
 #include "support/harness.h"
 #include "support/process.h"
@@ -80,11 +81,7 @@ TEST_F(Package, ItsProgramBuildsBothBoardsFromAnEmptyFolder) {
   const fs::path root = ScratchFolder("root");
   RunResult unpack = RunCommand({"/usr/bin/env", "dpkg-deb", "--extract", deb->string(), root.string()}, *folder);
   ASSERT_EQ(unpack.status, 0) << unpack.errors;
-  RunResult run = RunHeadlessProgram(root / "usr/bin/abc-corner", "a q n q =", ScratchFolder("empty"));
-  EXPECT_EQ(run.status, 0) << run.output << run.errors;
-  EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
-  ASSERT_FALSE(run.trace.empty());
-  EXPECT_EQ(run.trace.back().what, "exit 0");
+  EXPECT_TRUE(BothBoardsBuilt(RunHeadlessProgram(root / "usr/bin/abc-corner", BothBoards, ScratchFolder("empty"))));
   // Its menu entry starts the program where the package puts it.
   const std::string entry = ReadAll(root / "usr/share/applications/abc-corner.desktop");
   EXPECT_NE(entry.find("\nExec=/usr/bin/abc-corner\n"), std::string::npos) << entry;

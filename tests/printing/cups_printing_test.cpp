@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 #include "common/graphics.h"
 #include "platform/platform.h"
 #include "printing/form_check.h"
 #include "printing/private_scheduler.h"
+#include "printing/run_report.h"
 #include "screens/screens.h"
 #include "support/harness.h"
 #include "support/process.h"
@@ -101,9 +101,7 @@ TEST_P(CupsNotReady, EndsTheRunWith152WhenTheFormIsPrinted) {
   std::vector<std::string> args;
   if (GetParam().destination != nullptr) args = {"--printer", GetParam().destination};
   auto run = PrintForm("p y", args);
-  EXPECT_EQ(run.status, 152) << run.output << run.TraceText();
-  EXPECT_TRUE(std::regex_search(run.output, std::regex("Runtime error 152 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
-      << run.output;
+  EXPECT_TRUE(EndedWithReport(run, 152));
   EXPECT_FALSE(fs::exists(scheduler.SpoolFile(1)));
   // The same queue answered no: nothing is sent and the menu comes back.
   run = PrintForm("p n", args);
@@ -134,9 +132,7 @@ TEST_F(CupsRequestLimit, AJobThatFailsPartWayIsCancelledBeforeTheRunEnds) {
   AddQueue("Office");
   Admin({Lpadmin, "-d", "Office"});
   auto run = PrintForm("p y");
-  EXPECT_EQ(run.status, 160) << run.output << run.errors << run.TraceText();
-  EXPECT_TRUE(std::regex_search(run.output, std::regex("Runtime error 160 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
-      << run.output;
+  EXPECT_TRUE(EndedWithReport(run, 160));
   EXPECT_EQ(run.errors, "");
   // The job was created, and was ended rather than left waiting for the rest of its document.
   auto jobs = [&](const char* which) {

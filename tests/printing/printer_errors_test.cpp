@@ -8,10 +8,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "printing/form_check.h"
+#include "printing/run_report.h"
 #include "support/harness.h"
 #include "support/process.h"
 #include "support/silent_server.h"
@@ -99,16 +99,13 @@ TEST_P(PrinterFailure, EndsTheRunWithTheReport) {
     GTEST_SKIP() << "making a device node needs root";  // 240: a number no driver takes
   }
   auto run = RunHeadless(f.keys, folder, {"--printer", destination});
-  EXPECT_EQ(run.status, f.status) << run.output << run.TraceText();
   if (f.status == 0) {
+    EXPECT_EQ(run.status, 0) << run.output << run.TraceText();
     EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
     EXPECT_EQ(run.Events("wait").size(), 3u) << run.TraceText();
     return;
   }
-  char number[4];
-  std::snprintf(number, sizeof number, "%03d", f.status);
-  std::regex report(std::string("Runtime error ") + number + " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
-  EXPECT_TRUE(std::regex_search(run.output, report)) << run.output;
+  EXPECT_TRUE(EndedWithReport(run, f.status));
   // Where it failed: at the open the question is never asked and the screen is still text;
   // at a write graphics is already on again for the printing.
   EXPECT_TRUE(Console(run, "please be sure that your printer is ready..."));
@@ -151,11 +148,12 @@ TEST_P(NoScheduler, IsANotReadyPrinterOnlyWhenTheFormIsPrinted) {
   auto run = RunHeadless(c.keys, folder, args,
                          {"CUPS_SERVER=" + (folder / "no-cupsd.sock").string(),
                           "HOME=" + folder.string(), "ABC_CORNER_PRINTER"});
-  EXPECT_EQ(run.status, c.status) << run.output << run.TraceText();
-  if (c.status != 0)
-    EXPECT_TRUE(std::regex_search(run.output, std::regex("Runtime error 152 at "))) << run.output;
-  else
+  if (c.status != 0) {
+    EXPECT_TRUE(EndedWithReport(run, c.status));
+  } else {
+    EXPECT_EQ(run.status, 0) << run.output << run.TraceText();
     EXPECT_EQ(run.Events("wait").size(), 3u) << run.TraceText();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,8 +174,7 @@ TEST(SilentScheduler, IsANotReadyPrinterOnceThePrintersTimeIsUp) {
   const auto started = std::chrono::steady_clock::now();
   auto run = RunHeadless("p y", folder, {}, env);
   const auto took = std::chrono::steady_clock::now() - started;
-  EXPECT_EQ(run.status, 152) << run.output << run.TraceText();
-  EXPECT_TRUE(std::regex_search(run.output, std::regex("Runtime error 152 at "))) << run.output;
+  EXPECT_TRUE(EndedWithReport(run, 152));
   ASSERT_FALSE(run.trace.empty());
   EXPECT_EQ(run.trace.back().what, "exit 152");
   EXPECT_LT(took, std::chrono::seconds(20)) << "the time of the setting, not the default 30 s";

@@ -10,13 +10,13 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
-#include <regex>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "platform/services/printer.h"
 #include "printing/form_check.h"
+#include "printing/run_report.h"
 #include "support/harness.h"
 
 namespace fs = std::filesystem;
@@ -94,15 +94,6 @@ std::future<RunResult> PrintInTheBackground(const fs::path& folder, const fs::pa
   });
 }
 
-void ExpectReport(const RunResult& run, int status) {
-  EXPECT_EQ(run.status, status) << run.output << run.errors;
-  char number[4];
-  std::snprintf(number, sizeof number, "%03d", status);
-  EXPECT_TRUE(std::regex_search(run.output, std::regex(std::string("Runtime error ") + number +
-                                                       " at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-      << run.output;
-}
-
 TEST(PrinterPipe, APipeThatStaysFullIsNotReadyOnceItsTimeIsUp) {
   fs::path folder = ScratchFolder("full-pipe");
   FullPipe pipe(folder / "fifo");
@@ -110,7 +101,7 @@ TEST(PrinterPipe, APipeThatStaysFullIsNotReadyOnceItsTimeIsUp) {
   RunResult run = RunHeadless("p y", folder, {"--printer", (folder / "fifo").string()},
                         {"ABC_CORNER_PRINTER_TIMEOUT_MS=300"});
   const auto took = std::chrono::steady_clock::now() - started;
-  ExpectReport(run, 152);
+  EXPECT_TRUE(EndedWithReport(run, 152));
   // It failed at the first write, with graphics on again, and the run ended as runs do.
   ASSERT_FALSE(run.trace.empty());
   EXPECT_EQ(run.trace.back().what, "exit 152");
@@ -128,7 +119,7 @@ TEST(PrinterPipe, AReaderThatGoesAwayIsAWriteFaultWithItsReport) {
   ASSERT_TRUE(AwaitPrinting(folder / "trace.txt"));
   pipe.CloseReader();
   RunResult run = running.get();
-  ExpectReport(run, 160);
+  EXPECT_TRUE(EndedWithReport(run, 160));
   std::vector<TraceEvent> trace = ReadTrace(folder / "trace.txt");
   ASSERT_FALSE(trace.empty());
   EXPECT_EQ(trace.back().what, "exit 160");

@@ -5,19 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "keyed_run.h"
 #include "support/harness.h"
 
 namespace {
 
 const std::vector<std::string> Lock = {"--child-lock"};
-
-RunResult RunKeys(const std::string& keys, const std::vector<std::string>& args = {},
-                  const std::vector<std::string>& env = {}) {
-  std::vector<std::string> all = args;
-  all.push_back("--printer");
-  all.push_back((ScratchFolder("lock-printer") / "prn.txt").string());
-  return RunHeadless(keys, PicturesFolder(), all, env);
-}
 
 int MenuChimes(const RunResult& run) { return static_cast<int>(run.Events("sound 516").size()); }
 

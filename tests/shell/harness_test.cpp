@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -122,6 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::filesystem::path& dir) { mkfifo((dir / "trace").c_str(), 0644); }, "no one reads"},
         BadArgument{"TraceOnAFullDevice", {"--trace", "/dev/full"}, nullptr, "/dev/full"}),
     [](const testing::TestParamInfo<BadArgument>& param) { return std::string(param.param.name); });
+
+// The test support's own bound: a program that hangs is killed at its time, and the run says
+// so, before ctest's time for the test is up.
+TEST(Harness, AProgramStillRunningAtItsTimeIsKilledAndSaysSo) {
+  RunResult run = RunCommand({"/bin/sleep", "100"}, ScratchFolder("hung"), {}, std::chrono::seconds(1));
+  EXPECT_EQ(run.status, -1);  // not sleep's own 0: it was ended
+  EXPECT_NE(run.errors.find("still running after 1 s: killed"), std::string::npos) << run.errors;
+}
 
 TEST(Harness, AShotsFolderThatIsMissingIsMade) {
   std::filesystem::path dir = ScratchFolder("new-shots");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "keyed_run.h"
 #include "support/harness.h"
 
 namespace {
@@ -24,11 +25,6 @@ struct TapCase {
 };
 
 std::string Tap(int x, int y) { return "<Tap " + std::to_string(x) + "," + std::to_string(y) + ">"; }
-
-RunResult RunKeys(const std::string& keys) {
-  std::filesystem::path prn = ScratchFolder("tap-printer") / "prn.txt";
-  return RunHeadless(keys, PicturesFolder(), {"--printer", prn.string()});
-}
 
 // The screen a script brings up, run once per script.
 const RunResult& Reached(const std::string& reach) {

@@ -81,17 +81,17 @@ fs::path EmptyUserDataFolder() {
 }
 
 RunResult RunCommand(const std::vector<std::string>& argv, const fs::path& cwd,
-                     const std::vector<std::string>& env) {
+                     const std::vector<std::string>& env, std::chrono::seconds timeout) {
   // The developer's own pictures never take part, unless a test names a folder.
   std::vector<std::string> settings = {"XDG_DATA_HOME=" + EmptyUserDataFolder().string()};
   settings.insert(settings.end(), env.begin(), env.end());
   RunningProgram program(argv, cwd, EnvironmentWith(settings));
-  const std::optional<int> status = program.WaitForExit(CommandTimeout);
+  const std::optional<int> status = program.WaitForExit(timeout);
   RunResult run;
   run.status = status.value_or(-1);
   run.output = program.Output();
   run.errors = program.Errors();
-  if (!status) run.errors += "\n(still running after " + std::to_string(CommandTimeout.count()) + " s: killed)\n";
+  if (!status) run.errors += "\n(still running after " + std::to_string(timeout.count()) + " s: killed)\n";
   return run;
 }
 

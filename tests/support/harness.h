@@ -44,10 +44,12 @@ std::filesystem::path ScratchFolder(const std::string& name);
 // environment settings changed ("NAME=value") or removed ("NAME"), capturing standard output,
 // standard error and the exit status. XDG_DATA_HOME is an empty folder unless env sets it, so
 // that pictures of the user running the tests never take part. A program still running after
-// CommandTimeout is killed (status -1, and a line saying so in errors).
-constexpr std::chrono::seconds CommandTimeout{600};
+// its time is killed (status -1, and a line saying so in errors). CommandTimeout, the time
+// unless a run is given its own, is shorter than the time ctest gives any test (120 s at the
+// least), so that a program that hangs ends with that line and the test's own failure.
+constexpr std::chrono::seconds CommandTimeout{60};
 RunResult RunCommand(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
-                     const std::vector<std::string>& env = {});
+                     const std::vector<std::string>& env = {}, std::chrono::seconds timeout = CommandTimeout);
 
 // The speaker event a trace line tells of ("sound 392", "nosound"); false for any other line.
 bool SpeakerEventOf(const TraceEvent& line, SpeakerEvent& event);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "convert.h"
 #include "grf.h"
+#include "platform/services/picture_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -65,18 +65,6 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// The user's own picture folder, where abc-corner looks for cards before its own: under
-// $XDG_DATA_HOME when that is an absolute path, else under ~/.local/share. Throws
-// std::runtime_error when neither is known.
-fs::path UserPictureFolder() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome != nullptr && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / "abc-corner" / "pictures";
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0')
-    throw std::runtime_error("neither XDG_DATA_HOME nor HOME is set, so there is no picture folder of yours");
-  return fs::path(home) / ".local" / "share" / "abc-corner" / "pictures";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,7 +113,8 @@ int main(int argc, char** argv) {
       GrfToPng(names[0], names[1], options.raw);
     } else if (const std::string fileName = picture_kit::ProgramFileNameOf(names[1]); !fileName.empty()) {
       if (icon || sized) return Fail("a card keeps the size the program shows it at: --size and --icon are for other names");
-      const fs::path folder = UserPictureFolder();
+      const fs::path folder = platform::UserPictureFolder();
+      if (folder.empty()) return Fail("neither XDG_DATA_HOME nor HOME is set, so there is no picture folder of yours");
       std::error_code error;
       fs::create_directories(folder, error);
       if (error) return Fail("cannot make the folder " + folder.string() + ": " + error.message());

@@ -2,12 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/services/open_without_waiting.h"
 #include "platform/services/picture_folders.h"
 #include "platform/services/runtime.h"
 
@@ -50,69 +50,26 @@ int RuntimeErrorForOpen(const std::string& path, int err) {
   return RuntimeErrorForErrno(err);
 }
 
+}  // namespace platform
+
 namespace {
 
-// The name of the entry in a folder that equals name without regard to case, or "".
-std::string CaseInsensitiveMatch(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return {};
-  std::string found;
-  while (dirent* entry = readdir(dir)) {
-    if (strcasecmp(entry->d_name, leaf.c_str()) == 0) {
-      found = (slash == std::string::npos ? "" : folder) + entry->d_name;
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
-}
-
-// Opens path for reading without ever waiting: a FIFO without a writer or a device would hold
-// a plain open, or the reads after it, for good. Only a regular file is taken; anything else
-// (a folder, FIFO, socket or device) fails as EACCES. Returns the descriptor, or -1 with errno.
+// Only a regular file is read: a FIFO without a writer, or a device, would hold the reads for
+// good, and is refused as access denied. Returns the descriptor, or -1 with errno.
 int OpenRegularFile(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    // A socket, or the node of a device that is not there, cannot be opened at all.
-    struct stat node;
-    if ((errno == ENXIO || errno == ENODEV) && stat(path.c_str(), &node) == 0 && !S_ISREG(node.st_mode))
-      errno = EACCES;
-    return -1;
-  }
-  // O_NONBLOCK stays set: it has no effect on a regular file's reads, and anything else is
-  // refused here.
-  struct stat node;
-  int err = 0;
-  if (fstat(fd, &node) != 0)
-    err = errno;
-  else if (!S_ISREG(node.st_mode))
-    err = EACCES;
-  if (err != 0) {
-    close(fd);
-    errno = err;
-    return -1;
-  }
-  return fd;
+  return platform::OpenWithoutWaiting(path, O_RDONLY, platform::OtherThanAFile::Refused);
 }
 
 }  // namespace
-}  // namespace platform
 
 void OpenForReading(ByteFile& file, const std::string& name, platform::SourcePlace where) {
   // A name that opens as it is given is the one the picture folders would find first (the
   // working directory, matched exactly): only a name not there is looked for further.
-  int fd = platform::OpenRegularFile(name);
+  int fd = OpenRegularFile(name);
   if (fd < 0 && errno == ENOENT) {
     std::string path = platform::FindPictureFile(name);
-    fd = platform::OpenRegularFile(path);
-    if (fd < 0 && errno == ENOENT) {
-      std::string other = platform::CaseInsensitiveMatch(path);
-      if (!other.empty()) fd = platform::OpenRegularFile(other);
-      if (fd < 0 && other.empty()) errno = ENOENT;
-    }
+    if (!path.empty()) fd = OpenRegularFile(path);
+    if (fd < 0 && path.empty()) errno = ENOENT;
   }
   if (fd < 0) platform::RunError(platform::RuntimeErrorForOpen(name, errno), where);
   file.fd = fd;

@@ -31,26 +31,17 @@ std::string ProgramFolder() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// The user's own data folder by the XDG rules: $XDG_DATA_HOME when it is an absolute path,
-// otherwise $HOME/.local/share; "" without either.
-std::string UserDataFolder() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share";
-  return {};
-}
-
-// The entry of folder whose name is name, exactly or else without regard to case; "" if none.
-std::string MatchIn(const std::string& folder, const std::string& name) {
-  std::string exact = folder + "/" + name;
-  if (Exists(exact)) return folder == "." ? name : exact;
-  DIR* dir = opendir(folder.c_str());
+// The entry whose name is name in the folder that prefix names (with its closing '/', or ""
+// for the working directory), matched exactly and else without regard to case; "" if none.
+std::string MatchIn(const std::string& prefix, const std::string& name) {
+  std::string exact = prefix + name;
+  if (Exists(exact)) return exact;
+  DIR* dir = opendir(prefix.empty() ? "." : prefix.c_str());
   if (dir == nullptr) return {};
   std::string found;
   while (dirent* entry = readdir(dir)) {
     if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-      found = folder == "." ? std::string(entry->d_name) : folder + "/" + entry->d_name;
+      found = prefix + entry->d_name;
       break;
     }
   }
@@ -60,22 +51,34 @@ std::string MatchIn(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
+std::string UserPictureFolder() {
+  // The user's own data folder by the XDG rules: $XDG_DATA_HOME when it is an absolute path,
+  // otherwise $HOME/.local/share.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/abc-corner/pictures";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/abc-corner/pictures";
+  return {};
+}
+
 std::vector<std::string> PictureFolders() {
   std::vector<std::string> folders = {"."};
-  std::string user = UserDataFolder();
-  if (!user.empty()) folders.push_back(user + "/abc-corner/pictures");
+  std::string user = UserPictureFolder();
+  if (!user.empty()) folders.push_back(user);
   std::string program = ProgramFolder();
   if (!program.empty()) folders.push_back(program + "/" + ABC_PICTURES_FROM_BINDIR);
   return folders;
 }
 
 std::string FindPictureFile(const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos) return name;
+  if (name.empty()) return {};
+  auto slash = name.find_last_of('/');
+  if (slash != std::string::npos) return MatchIn(name.substr(0, slash + 1), name.substr(slash + 1));
   for (const std::string& folder : PictureFolders()) {
-    std::string found = MatchIn(folder, name);
+    std::string found = MatchIn(folder == "." ? std::string() : folder + "/", name);
     if (!found.empty()) return found;
   }
-  return name;
+  return {};
 }
 
 }  // namespace platform

@@ -8,6 +8,10 @@
 
 namespace platform {
 
+// The user's own picture folder: $XDG_DATA_HOME/abc-corner/pictures when XDG_DATA_HOME is an
+// absolute path, else ~/.local/share/abc-corner/pictures; "" when HOME is not set either.
+std::string UserPictureFolder();
+
 // The folders a picture name is looked up in, in order: ".", then
 // $XDG_DATA_HOME/abc-corner/pictures (or ~/.local/share/abc-corner/pictures), then the
 // installed pictures found from the program's own location. Folders that cannot be named
@@ -15,8 +19,8 @@ namespace platform {
 std::vector<std::string> PictureFolders();
 
 // The path to open for a picture name: in the first folder that has the name, matched exactly
-// and then without regard to case. A name with a folder in it, or one found nowhere, is
-// returned as it is, so that opening it reports what is wrong.
+// and then without regard to case. A name with a folder in it is looked up in that folder
+// alone. "" when the name is found nowhere.
 std::string FindPictureFile(const std::string& name);
 
 }  // namespace platform

@@ -8,7 +8,6 @@
 // nothing leaves it as it was.
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <string>
 
 #include "platform/services/files.h"
+#include "platform/services/open_without_waiting.h"
 #include "platform/services/printer_device.h"
 #include "platform/services/runtime.h"
 
@@ -46,29 +46,12 @@ constexpr int RetryPauseMs = 20;
 
 // Opens path for writing without waiting, creating a file. Returns 0 and sets fd and regular,
 // or the runtime error number; notThere says whether the device (or a FIFO's reader) is
-// missing for now.
+// missing for now. A FIFO or device stays non-blocking, for a bounded wait.
 int OpenDevice(const std::string& path, int& fd, bool& regular, bool& notThere) {
-  fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    notThere = errno == ENXIO || errno == ENODEV || errno == EAGAIN;
-    return notThere ? DeviceNotReady : RuntimeErrorForOpen(path, errno);
-  }
-  notThere = false;
-  struct stat node;
-  int err = 0;
-  if (fstat(fd, &node) != 0) err = errno;
-  regular = err == 0 && S_ISREG(node.st_mode);
-  // A file never makes a write wait; a FIFO or device stays non-blocking, for a bounded wait.
-  if (regular) {
-    int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) err = errno;
-  }
-  if (err != 0) {
-    close(fd);
-    fd = -1;
-    return RuntimeErrorForErrno(err);
-  }
-  return 0;
+  fd = OpenWithoutWaiting(path, O_WRONLY | O_CREAT, OtherThanAFile::NotWaited, &regular);
+  notThere = fd < 0 && (errno == ENXIO || errno == ENODEV || errno == EAGAIN);
+  if (fd >= 0) return 0;
+  return notThere ? DeviceNotReady : RuntimeErrorForOpen(path, errno);
 }
 
 class PathPrinter final : public PrinterDevice {

@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/services/files.h"
 #include "platform/services/heap.h"
+#include "platform/services/open_without_waiting.h"
 #include "platform/services/printer.h"
 #include "platform/services/termination.h"
 #include "platform/trace_lines.h"
@@ -46,9 +47,8 @@ bool HeadlessMachine::Start(const HeadlessOptions& options, std::string& error) 
   tracePath_ = options.tracePath;
   if (!tracePath_.empty()) {
     // Opened without waiting: a FIFO that no one reads is refused rather than waited on.
-    int fd = open(tracePath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
-    int flags = fd < 0 ? -1 : fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || (trace_ = fdopen(fd, "w")) == nullptr) {
+    int fd = OpenWithoutWaiting(tracePath_, O_WRONLY | O_CREAT | O_TRUNC, OtherThanAFile::Waited);
+    if (fd < 0 || (trace_ = fdopen(fd, "w")) == nullptr) {
       error = tracePath_ + ": " + (errno == ENXIO ? "a FIFO that no one reads" : std::strerror(errno));
       if (fd >= 0) close(fd);
       return false;
