@@ -3,9 +3,11 @@
 // song, in the farewell), and always with the speaker brought to rest without a click. Also
 // how the sound keeps its rests and notes when the audio output's clock runs slow.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cmath>
 #include <future>
@@ -171,6 +173,14 @@ void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
 
 class EveryWayOut : public ::testing::TestWithParam<WayOut> {};
 
+// The processors this process may run on (as taskset or a CI machine's limit leaves them).
+int ProcessorsForThisProcess() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 TEST_P(EveryWayOut, EndsTheRecordingAtRestInEveryOneOfTwentyRuns) {
   const WayOut& way = GetParam();
   constexpr int Runs = 20;
@@ -180,26 +190,32 @@ TEST_P(EveryWayOut, EndsTheRecordingAtRestInEveryOneOfTwentyRuns) {
     ::testing::AssertionResult atRest = ::testing::AssertionFailure() << "not run";
     std::string errors;
   };
-  std::vector<std::future<Outcome>> runs;
-  for (int i = 0; i < Runs; ++i)
-    runs.push_back(std::async(std::launch::async, [&way] {
-      Outcome outcome;
-      try {
-        Session s({"--window"}, {}, false, 1024, 768, way.picturesLeftOut);
-        way.take(s);
-        outcome.status = s.program.WaitForExit(Patience);
-        outcome.errors = s.program.Errors();
-        if (outcome.status) outcome.atRest = EndsAtRest(audio_analysis::ReadFloatSamples(s.audio));
-      } catch (const std::exception& e) {
-        outcome.errors = std::string("the run failed: ") + e.what();
-      }
-      return outcome;
-    }));
-  for (int i = 0; i < Runs; ++i) {
-    SCOPED_TRACE("run " + std::to_string(i + 1));
-    Outcome outcome = runs[i].get();
-    EXPECT_EQ(outcome.status, way.status) << outcome.errors;
-    EXPECT_TRUE(outcome.atRest);
+  auto run = [&way] {
+    Outcome outcome;
+    try {
+      Session s({"--window"}, {}, false, 1024, 768, way.picturesLeftOut);
+      way.take(s);
+      outcome.status = s.program.WaitForExit(Patience);
+      outcome.errors = s.program.Errors();
+      if (outcome.status) outcome.atRest = EndsAtRest(audio_analysis::ReadFloatSamples(s.audio));
+    } catch (const std::exception& e) {
+      outcome.errors = std::string("the run failed: ") + e.what();
+    }
+    return outcome;
+  };
+  // Side by side, as many at once as there are processors for them: the end is bounded in real
+  // time, and twenty windows with their servers on two processors starve each other as no
+  // family's computer would, cutting a fade at the bound.
+  const int atOnce = ProcessorsForThisProcess();
+  for (int first = 0; first < Runs; first += atOnce) {
+    std::vector<std::future<Outcome>> runs;
+    for (int i = first; i < std::min(Runs, first + atOnce); ++i) runs.push_back(std::async(std::launch::async, run));
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      SCOPED_TRACE("run " + std::to_string(first + static_cast<int>(k) + 1));
+      Outcome outcome = runs[k].get();
+      EXPECT_EQ(outcome.status, way.status) << outcome.errors;
+      EXPECT_TRUE(outcome.atRest);
+    }
   }
 }
 
