@@ -155,6 +155,10 @@ TEST(Window, AClickOnTheMenusInformationLineOpensItAtEverySize) {
   Session s({"--window"}, {}, true);
   s.WindowShown();
   ASSERT_TRUE(s.Shows(Shots().menu));
+  // The menu takes taps from its chime on: a click while it is still being drawn may find the
+  // zones of the screen before it.
+  int chimes = 1;
+  ASSERT_TRUE(s.HeardChimes(chimes));
   // The window as it opens, the sizes of the letterbox test, then full screen.
   const std::vector<std::pair<int, int>> sizes = {{0, 0}, {980, 500}, {700, 740}, {660, 495}, {960, 720}, {-1, -1}};
   for (auto [w, h] : sizes) {
@@ -175,6 +179,7 @@ TEST(Window, AClickOnTheMenusInformationLineOpensItAtEverySize) {
     auto [ax, ay] = DesktopPointOf(s.Picture(), 600, 20);
     s.desktop.Click(ax, ay);
     EXPECT_TRUE(s.Shows(Shots().menu));
+    ASSERT_TRUE(s.HeardChimes(++chimes));
   }
   s.desktop.Key("equal");
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
