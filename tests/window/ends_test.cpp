@@ -203,11 +203,11 @@ TEST_P(EveryWayOut, EndsTheRecordingAtRestInEveryOneOfTwentyRuns) {
     }
     return outcome;
   };
-  // Side by side, two for each processor there is for them: the end is bounded in real time,
-  // and twenty windows with their servers on two processors starve each other as no family's
-  // computer would, cutting a fade at the bound. (The runs mostly wait on real time, the
-  // farewell's for 18 s, so two a processor keep the test short without starving them.)
-  const int atOnce = 2 * ProcessorsForThisProcess();
+  // Side by side, as many at once as there are processors for them: the end is bounded in real
+  // time, and windows with their servers crowding two processors starve each other as no
+  // family's computer would, cutting a fade at the bound (seen with twenty at once, and once
+  // with four on two).
+  const int atOnce = ProcessorsForThisProcess();
   for (int first = 0; first < Runs; first += atOnce) {
     std::vector<std::future<Outcome>> runs;
     for (int i = first; i < std::min(Runs, first + atOnce); ++i) runs.push_back(std::async(std::launch::async, run));
