@@ -47,8 +47,8 @@ platform::SdlMachine& StartMachine(const std::string& audioDriver, const std::st
   platform::SetMachine(machine);
   static bool registered = false;
   if (!registered) {
-    RegisterBGIdriver(EgaVgaDriverBlock);
-    RegisterBGIfont(TriplexFontBlock);
+    RegisterGraphicsDriver(EgaVgaDriverBlock);
+    RegisterGraphicsFont(TriplexFontBlock);
     registered = true;
   }
   StartGraphics();

@@ -17,7 +17,7 @@ void StartSurface() {
   std::string error;
   machine.Start({}, error);
   platform::SetMachine(&machine);
-  RegisterBGIdriver(EgaVgaDriverBlock);
+  RegisterGraphicsDriver(EgaVgaDriverBlock);
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
   started = true;

@@ -20,11 +20,11 @@ int16_t StartupError = 0;
 }  // namespace
 
 void RegisterDriverChecked(const void* block) {
-  if (RegisterBGIdriver(block) < 0) StartupFailure("Error registering driver: ", GraphResult());
+  if (RegisterGraphicsDriver(block) < 0) StartupFailure("Error registering driver: ", GraphResult());
 }
 
 void RegisterFontChecked(const void* block) {
-  if (RegisterBGIfont(block) < 0) StartupFailure(" Error registering font: ", GraphResult());
+  if (RegisterGraphicsFont(block) < 0) StartupFailure(" Error registering font: ", GraphResult());
 }
 
 void StartGraphics() {

@@ -21,7 +21,7 @@ void Start() {
   std::string error;
   machine.Start({}, error);
   platform::SetMachine(&machine);
-  RegisterBGIdriver(EgaVgaDriverBlock);
+  RegisterGraphicsDriver(EgaVgaDriverBlock);
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
 }

@@ -32,9 +32,9 @@ RecordingMachine& StartRecordingMachine() {
   machine = new RecordingMachine;
   platform::SetMachine(machine);
   platform::ResetKeyboard();
-  RegisterBGIdriver(EgaVgaDriverBlock);
-  RegisterBGIfont(TriplexFontBlock);
-  RegisterBGIfont(SansSerifFontBlock);
+  RegisterGraphicsDriver(EgaVgaDriverBlock);
+  RegisterGraphicsFont(TriplexFontBlock);
+  RegisterGraphicsFont(SansSerifFontBlock);
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
   if (GraphResult() != grOk) throw std::runtime_error("graphics do not start");

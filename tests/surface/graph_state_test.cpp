@@ -56,28 +56,28 @@ TEST(GraphErrors, DriverNameAfterAGraphicsStart) {
 
 TEST(Registration, BuiltInBlocksRegister) {
   FreshSurface();
-  EXPECT_GE(RegisterBGIdriver(EgaVgaDriverBlock), 0);
-  EXPECT_EQ(RegisterBGIfont(TriplexFontBlock), TriplexFont);
-  EXPECT_EQ(RegisterBGIfont(SansSerifFontBlock), SansSerifFont);
+  EXPECT_GE(RegisterGraphicsDriver(EgaVgaDriverBlock), 0);
+  EXPECT_EQ(RegisterGraphicsFont(TriplexFontBlock), TriplexFont);
+  EXPECT_EQ(RegisterGraphicsFont(SansSerifFontBlock), SansSerifFont);
   EXPECT_EQ(GraphResult(), grOk);
 }
 
 TEST(Registration, RejectsBlocksThatAreNotValid) {
   FreshSurface();
-  const platform::BgiBlockHeader unknownDriver{"ABC-BGI", platform::DriverBlock, "HERC", 0x0100, nullptr};
-  const platform::BgiBlockHeader fontAsDriver = *static_cast<const platform::BgiBlockHeader*>(TriplexFontBlock);
-  const platform::BgiBlockHeader badMagic{"ABC-BGX", platform::DriverBlock, "EGAVGA", 0x0100, nullptr};
+  const platform::GraphicsBlockHeader unknownDriver{"ABC-GDB", platform::DriverBlock, "HERC", 0x0100, nullptr};
+  const platform::GraphicsBlockHeader fontAsDriver = *static_cast<const platform::GraphicsBlockHeader*>(TriplexFontBlock);
+  const platform::GraphicsBlockHeader badMagic{"ABC-GDX", platform::DriverBlock, "EGAVGA", 0x0100, nullptr};
   const char garbage[64] = "this is not a driver";
   for (const void* block : {static_cast<const void*>(&unknownDriver), static_cast<const void*>(&fontAsDriver),
                             static_cast<const void*>(&badMagic), static_cast<const void*>(garbage), static_cast<const void*>(nullptr)}) {
-    EXPECT_EQ(RegisterBGIdriver(block), grInvalidDriver);
+    EXPECT_EQ(RegisterGraphicsDriver(block), grInvalidDriver);
     EXPECT_EQ(GraphResult(), grInvalidDriver);
     EXPECT_EQ(GraphResult(), grOk) << "read and cleared";
   }
-  const platform::BgiBlockHeader unknownFont{"ABC-BGI", platform::FontBlock, "GOTH", 0x0100, nullptr};
+  const platform::GraphicsBlockHeader unknownFont{"ABC-GDB", platform::FontBlock, "GOTH", 0x0100, nullptr};
   for (const void* block : {static_cast<const void*>(&unknownFont), EgaVgaDriverBlock,
                             static_cast<const void*>(garbage)}) {
-    EXPECT_EQ(RegisterBGIfont(block), grInvalidFont);
+    EXPECT_EQ(RegisterGraphicsFont(block), grInvalidFont);
     EXPECT_EQ(GraphResult(), grInvalidFont);
   }
   EXPECT_EQ(GraphErrorMsg(grInvalidDriver), "Invalid device driver file ()") << "no name before a start";
@@ -85,7 +85,7 @@ TEST(Registration, RejectsBlocksThatAreNotValid) {
 
 TEST(Registration, ADriverAfterGraphicsStartedIsRefused) {
   StartRecordingMachine();
-  EXPECT_EQ(RegisterBGIdriver(EgaVgaDriverBlock), grError);
+  EXPECT_EQ(RegisterGraphicsDriver(EgaVgaDriverBlock), grError);
   EXPECT_EQ(GraphResult(), grError);
 }
 
@@ -94,7 +94,7 @@ TEST(GraphicsStart, NoAdapterIsNotDetected) {
   RecordingMachine machine;
   machine.display = false;
   platform::SetMachine(&machine);
-  RegisterBGIdriver(EgaVgaDriverBlock);
+  RegisterGraphicsDriver(EgaVgaDriverBlock);
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");
   EXPECT_EQ(GraphResult(), grNotDetected);

@@ -69,7 +69,7 @@ TEST(WindowPointer, APressIsOneTapHoweverLongItIsHeldOrDragged) {
   Desktop d;
   auto machine = platform::MakeSdlMachine({.windowed = true});
   platform::SetMachine(machine.get());
-  ASSERT_GE(RegisterBGIdriver(EgaVgaDriverBlock), 0);
+  ASSERT_GE(RegisterGraphicsDriver(EgaVgaDriverBlock), 0);
   StartGraphics();
   machine->PresentNow();
   std::optional<unsigned long> window;
@@ -107,7 +107,7 @@ TEST(WindowPointer, InFullScreenThePointerHidesUntilItMoves) {
   Desktop d;
   auto machine = platform::MakeSdlMachine({.windowed = false});
   platform::SetMachine(machine.get());
-  ASSERT_GE(RegisterBGIdriver(EgaVgaDriverBlock), 0);
+  ASSERT_GE(RegisterGraphicsDriver(EgaVgaDriverBlock), 0);
   StartGraphics();
   machine->PresentNow();
   ASSERT_TRUE(WaitUntil([&] { return d.desktop.FindWindow("abc-corner").has_value(); }, 60s));

@@ -21,7 +21,7 @@ TEST(WindowTextScreen, ShowsTheConsoleWithItsCursor) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto machine = platform::MakeSdlMachine({.windowed = true});
   platform::SetMachine(machine.get());
-  ASSERT_GE(RegisterBGIdriver(EgaVgaDriverBlock), 0);
+  ASSERT_GE(RegisterGraphicsDriver(EgaVgaDriverBlock), 0);
   StartGraphics();
   RestoreCrtMode();
   TextColor(14);

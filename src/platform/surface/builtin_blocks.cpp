@@ -3,11 +3,11 @@
 #include "platform/fonts/builtin_fonts.h"
 
 namespace {
-using platform::BgiBlockHeader;
-constexpr BgiBlockHeader EgaVga{"ABC-BGI", platform::DriverBlock, "EGAVGA", 0x0100, nullptr};
-constexpr BgiBlockHeader Triplex{"ABC-BGI", platform::FontBlock, "TRIP", 0x0100,
+using platform::GraphicsBlockHeader;
+constexpr GraphicsBlockHeader EgaVga{"ABC-GDB", platform::DriverBlock, "EGAVGA", 0x0100, nullptr};
+constexpr GraphicsBlockHeader Triplex{"ABC-GDB", platform::FontBlock, "TRIP", 0x0100,
                                  &platform::fonts::TriplexStrokes};
-constexpr BgiBlockHeader SansSerif{"ABC-BGI", platform::FontBlock, "SANS", 0x0100,
+constexpr GraphicsBlockHeader SansSerif{"ABC-GDB", platform::FontBlock, "SANS", 0x0100,
                                    &platform::fonts::SansSerifStrokes};
 }  // namespace
 

@@ -6,8 +6,8 @@
 namespace platform {
 
 // A block begins with this header; registration checks the magic, the kind and the name.
-struct BgiBlockHeader {
-  char magic[8];  // "ABC-BGI"
+struct GraphicsBlockHeader {
+  char magic[8];  // "ABC-GDB"
   uint8_t kind;   // BlockKind
   char name[9];   // the file stem, "EGAVGA", "TRIP" or "SANS", padded with zeros
   uint16_t version;

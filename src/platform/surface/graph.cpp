@@ -33,15 +33,15 @@ namespace {
 
 void SetResult(int code) { TheSurface().result = code; }
 
-const BgiBlockHeader* ValidBlock(const void* block, BlockKind kind) {
+const GraphicsBlockHeader* ValidBlock(const void* block, BlockKind kind) {
   if (block == nullptr) return nullptr;
-  const auto* header = static_cast<const BgiBlockHeader*>(block);
-  if (std::memcmp(header->magic, "ABC-BGI", 8) != 0 || header->kind != kind) return nullptr;
+  const auto* header = static_cast<const GraphicsBlockHeader*>(block);
+  if (std::memcmp(header->magic, "ABC-GDB", 8) != 0 || header->kind != kind) return nullptr;
   if (header->name[sizeof header->name - 1] != '\0') return nullptr;
   return header;
 }
 
-bool BlockNamed(const BgiBlockHeader* header, const char* name) {
+bool BlockNamed(const GraphicsBlockHeader* header, const char* name) {
   return std::strcmp(header->name, name) == 0;
 }
 
@@ -56,13 +56,13 @@ void EnterTextMode() {
 
 using platform::TheSurface;
 
-int RegisterBGIdriver(const void* block) {
+int RegisterGraphicsDriver(const void* block) {
   platform::Surface& s = TheSurface();
   if (s.graphicsOn) {
     platform::SetResult(grError);
     return grError;
   }
-  const platform::BgiBlockHeader* header = platform::ValidBlock(block, platform::DriverBlock);
+  const platform::GraphicsBlockHeader* header = platform::ValidBlock(block, platform::DriverBlock);
   if (header == nullptr || !platform::BlockNamed(header, "EGAVGA") || header->data != nullptr) {
     platform::SetResult(grInvalidDriver);
     return grInvalidDriver;
@@ -71,9 +71,9 @@ int RegisterBGIdriver(const void* block) {
   return EGA;
 }
 
-int RegisterBGIfont(const void* block) {
+int RegisterGraphicsFont(const void* block) {
   platform::Surface& s = TheSurface();
-  const platform::BgiBlockHeader* header = platform::ValidBlock(block, platform::FontBlock);
+  const platform::GraphicsBlockHeader* header = platform::ValidBlock(block, platform::FontBlock);
   if (header != nullptr && header->data != nullptr) {
     if (platform::BlockNamed(header, "TRIP") && header->data == &platform::fonts::TriplexStrokes) {
       s.triplexRegistered = true;

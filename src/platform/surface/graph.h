@@ -71,8 +71,8 @@ struct LineSettingsType {
 };
 
 // Start-up and modes.
-int RegisterBGIdriver(const void* block);
-int RegisterBGIfont(const void* block);
+int RegisterGraphicsDriver(const void* block);
+int RegisterGraphicsFont(const void* block);
 void InitGraph(int16_t& driver, int16_t& mode, std::string_view path);
 void SetGraphMode(int mode);
 void CloseGraph();
