@@ -42,6 +42,7 @@ TEST_PACKAGES := \
   xvfb \
   xdotool \
   libx11-dev \
+  libxtst-dev \
   openbox \
   clang \
   libclang-rt-14-dev \

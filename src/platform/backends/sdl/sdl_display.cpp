@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "platform/surface/screen.h"
 #include "platform/surface/shown_picture.h"
@@ -43,6 +45,10 @@ bool SdlDisplay::Open(bool fullScreen) {
   // In full screen the keyboard stays with the program: Alt+Tab does not minimise it.
   SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The window's surface is the X server's own shared memory, put straight into the window;
+  // SDL would otherwise go through a renderer (a software OpenGL, as often as not) to show it.
+  // Elsewhere (Wayland) SDL has only that way.
+  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A window of one and a half times the monitor's picture where the desktop has room.
   int w = MonitorWidth * 3 / 2, h = MonitorHeight * 3 / 2;
   SDL_Rect usable;
@@ -54,18 +60,9 @@ bool SdlDisplay::Open(bool fullScreen) {
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) return false;
   SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr) {
-    Close();
-    return false;
-  }
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               ScreenWidth, ScreenHeight);
-  if (texture_ == nullptr || SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest) != 0) {
-    Close();
-    return false;
-  }
-  pixels_.assign(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
+  page_.assign(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
+  shown_.assign(page_.size(), 0);
+  damaged_ = true;
   SetFullScreen(fullScreen);
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
@@ -73,15 +70,9 @@ bool SdlDisplay::Open(bool fullScreen) {
 }
 
 void SdlDisplay::Close() {
-  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  prescaled_ = nullptr;
-  factors_ = {0, 0};
-  texture_ = nullptr;
-  renderer_ = nullptr;
   window_ = nullptr;
+  surface_ = nullptr;
 }
 
 void SdlDisplay::SetFullScreen(bool on) {
@@ -117,40 +108,136 @@ void SdlDisplay::Raise() {
   SDL_RaiseWindow(window_);
 }
 
-// The page scaled up by whole factors, in a texture of its own that is filtered linearly.
-static SDL_Texture* Prescaled(SDL_Renderer* renderer, SDL_Point factors) {
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                           ScreenWidth * factors.x, ScreenHeight * factors.y);
-  if (texture != nullptr && SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear) != 0) {
-    SDL_DestroyTexture(texture);
-    return nullptr;
-  }
-  return texture;
+namespace {
+
+// a and b blended, taking share 256ths of b (pixels 0xRRGGBB).
+inline uint32_t Blend(uint32_t a, uint32_t b, int share) {
+  const uint32_t s = static_cast<uint32_t>(share), r = 256 - s;
+  const uint32_t redBlue = (((a & 0xFF00FF) * r + (b & 0xFF00FF) * s) >> 8) & 0xFF00FF;
+  const uint32_t green = (((a & 0x00FF00) * r + (b & 0x00FF00) * s) >> 8) & 0x00FF00;
+  return redBlue | green;
 }
 
-void SdlDisplay::Present() {
-  if (window_ == nullptr) return;
-  RenderScreen(pixels_.data());
-  if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(pixels_.data());
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const ShownPicture shown = ShowScreenIn(w, h);
-  const SDL_Rect where{shown.box.x, shown.box.y, shown.box.width, shown.box.height};
-  const SDL_Point factors{shown.prescaleX, shown.prescaleY};
-  if (factors.x != factors_.x || factors.y != factors_.y) {
-    if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-    prescaled_ = Prescaled(renderer_, factors);
-    factors_ = prescaled_ != nullptr ? factors : SDL_Point{0, 0};
+// A page row scaled across the box.
+void ScaleAcross(const uint32_t* row, const std::vector<SharpSample>& across, std::vector<uint32_t>& out) {
+  for (std::size_t x = 0; x < across.size(); ++x) {
+    const SharpSample& s = across[x];
+    const uint32_t a = row[s.first];
+    out[x] = s.secondShare == 0 ? a : Blend(a, row[s.second], s.secondShare);
   }
-  if (prescaled_ == nullptr ||
-      SDL_UpdateTexture(texture_, nullptr, pixels_.data(), ScreenWidth * static_cast<int>(sizeof(uint32_t))) != 0 ||
-      SDL_SetRenderTarget(renderer_, prescaled_) != 0 || SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0 ||
-      SDL_SetRenderTarget(renderer_, nullptr) != 0 || SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) != 0 ||
-      SDL_RenderClear(renderer_) != 0 || SDL_RenderCopy(renderer_, prescaled_, nullptr, &where) != 0) {
+}
+
+}  // namespace
+
+// Page row p of the page being shown, scaled across the box into row (which holds page row
+// rowIs, or -1): scaled anew only when the page row differs from the one it holds.
+void SdlDisplay::ScaledRow(int p, std::vector<uint32_t>& row, int& rowIs) {
+  const uint32_t* pixels = &page_[static_cast<std::size_t>(p) * ScreenWidth];
+  if (rowIs == p) return;
+  if (rowIs < 0 || std::memcmp(pixels, &page_[static_cast<std::size_t>(rowIs) * ScreenWidth], ScreenWidth * 4) != 0)
+    ScaleAcross(pixels, across_, row);
+  rowIs = p;
+}
+
+void SdlDisplay::DrawBoxRows(SDL_Surface* surface, int top, int bottom) {
+  const PictureBox& box = picture_.box;
+  const bool wordsAsOurs = surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  const std::size_t width = across_.size();
+  for (int y = top; y < bottom; ++y) {
+    const SharpSample& s = down_[static_cast<std::size_t>(y)];
+    // The two page rows it shows, scaled across, each once while the rows go down (the rows
+    // of a plain stretch of page, all alike, once for all).
+    if (rowBIs_ == s.first && rowAIs_ != s.first) {
+      std::swap(rowA_, rowB_);
+      std::swap(rowAIs_, rowBIs_);
+    }
+    ScaledRow(s.first, rowA_, rowAIs_);
+    bool blend = s.secondShare != 0 && s.second != s.first;
+    if (blend) {
+      ScaledRow(s.second, rowB_, rowBIs_);
+      blend = std::memcmp(&page_[static_cast<std::size_t>(s.first) * ScreenWidth],
+                          &page_[static_cast<std::size_t>(s.second) * ScreenWidth], ScreenWidth * 4) != 0;
+    }
+    auto* out = static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(box.y + y) * surface->pitch +
+                static_cast<std::ptrdiff_t>(box.x) * surface->format->BytesPerPixel;
+    uint32_t* into = wordsAsOurs ? reinterpret_cast<uint32_t*>(out) : blended_.data();
+    if (blend) {
+      const uint32_t* a = rowA_.data();
+      const uint32_t* b = rowB_.data();
+      const int share = s.secondShare;
+      for (std::size_t x = 0; x < width; ++x) into[x] = Blend(a[x], b[x], share);
+    } else {
+      std::memcpy(into, rowA_.data(), width * sizeof(uint32_t));
+    }
+    if (!wordsAsOurs)
+      SDL_ConvertPixels(box.width, 1, SDL_PIXELFORMAT_RGB888, into, box.width * 4, surface->format->format, out,
+                        surface->pitch);
+  }
+}
+
+bool SdlDisplay::Present() {
+  if (window_ == nullptr) return false;
+  RenderScreen(page_.data());
+  if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(page_.data());
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made anew by SDL when the window's size changed
+  if (surface == nullptr) {
     if (!failureTold_) std::fprintf(stderr, "abc-corner: the screen cannot be shown: %s\n", SDL_GetError());
     failureTold_ = true;
+    return false;
   }
-  SDL_RenderPresent(renderer_);
+  if (surface != surface_ || surface->w != picture_.outputWidth || surface->h != picture_.outputHeight) {
+    surface_ = surface;
+    picture_ = ShowScreenIn(surface->w, surface->h);
+    across_ = SharpSamples(ScreenWidth, picture_.prescaleX, picture_.box.width);
+    down_ = SharpSamples(ScreenHeight, picture_.prescaleY, picture_.box.height);
+    rowA_.assign(across_.size(), 0);
+    rowB_.assign(across_.size(), 0);
+    blended_.assign(across_.size(), 0);
+    damaged_ = true;
+  }
+  // The page rows that changed since the last frame, and the box's rows that show them.
+  std::vector<bool> changed(ScreenHeight, damaged_);
+  bool any = damaged_;
+  for (int y = 0; y < ScreenHeight; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * ScreenWidth;
+    if (!changed[static_cast<std::size_t>(y)] &&
+        std::memcmp(&page_[at], &shown_[at], ScreenWidth * sizeof(uint32_t)) != 0) {
+      changed[static_cast<std::size_t>(y)] = true;
+      any = true;
+    }
+  }
+  if (!any) return false;
+  rowAIs_ = rowBIs_ = -1;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  if (damaged_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  std::vector<SDL_Rect> rows;  // the box's rows drawn, in runs
+  const PictureBox& box = picture_.box;
+  for (int y = 0; y < box.height;) {
+    const SharpSample& s = down_[static_cast<std::size_t>(y)];
+    if (!changed[static_cast<std::size_t>(s.first)] && !(s.secondShare != 0 && changed[static_cast<std::size_t>(s.second)])) {
+      ++y;
+      continue;
+    }
+    int end = y + 1;
+    while (end < box.height) {
+      const SharpSample& n = down_[static_cast<std::size_t>(end)];
+      if (!changed[static_cast<std::size_t>(n.first)] && !(n.secondShare != 0 && changed[static_cast<std::size_t>(n.second)])) break;
+      ++end;
+    }
+    DrawBoxRows(surface, y, end);
+    rows.push_back({box.x, box.y + y, box.width, end - y});
+    y = end;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  const int failed = damaged_ ? SDL_UpdateWindowSurface(window_)
+                              : SDL_UpdateWindowSurfaceRects(window_, rows.data(), static_cast<int>(rows.size()));
+  if (failed != 0 && !failureTold_) {
+    std::fprintf(stderr, "abc-corner: the screen cannot be shown: %s\n", SDL_GetError());
+    failureTold_ = true;
+  }
+  shown_.swap(page_);
+  damaged_ = false;
+  return true;
 }
 
 }  // namespace platform

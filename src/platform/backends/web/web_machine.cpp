@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/key_meaning.h"
 #include "platform/services/clock.h"
+#include "platform/services/paced_clock.h"
 #include "platform/surface/shown_picture.h"
 #include "platform/surface/text_cursor.h"
 #include "platform/trace_lines.h"
@@ -21,11 +22,8 @@
 namespace platform {
 namespace {
 
-// A change to the screen is shown at the latest this long after the frame before it.
-constexpr uint64_t FrameMs = 16;
-// How much of a wake-up later than asked the clock forgives: the time is not the program's own
-// work, so the next delay makes up for it instead (see WallClock).
-constexpr double MostForgivenMs = 20;
+// The page's clock, in microseconds (the page's tests run it on the browser's virtual time).
+int64_t PageMicros() { return static_cast<int64_t>(emscripten_get_now() * 1000); }
 
 class WebMachine;
 WebMachine* theWebMachine = nullptr;
@@ -35,40 +33,33 @@ class WebMachine final : public Machine {
   explicit WebMachine(int volume) : speaker_(volume) {
     theWebMachine = this;
     trace_ = abc_page_has_option("trace") != 0;
-    start_ = emscripten_get_now();
+    clock_.ScreenChanged();  // the first wait shows the page, drawn on or not
     abc_page_start();
   }
 
   bool HasDisplay() override { return true; }
 
-  // Milliseconds since the run began, less the time the last delay overslept (the page woke
-  // the program late), as on the window.
-  uint64_t WallClockMs() override { return static_cast<uint64_t>(RealMs() - forgivenMs_); }
+  uint64_t WallClockMs() override { return clock_.WallClockMs(); }
 
   void SleepUntilMs(uint64_t programMs) override {
-    if (dirty_) PresentNow();
-    const double until = static_cast<double>(programMs);
     for (;;) {
-      const double now = RealMs();
-      if (now >= until) {
-        forgivenMs_ = std::min(now - until, MostForgivenMs);
-        return;
-      }
-      emscripten_sleep(static_cast<unsigned>(until - now + 0.999));
-      if (dirty_) PresentNow();
+      if (clock_.Changed()) PresentNow();
+      int waitMs = 0;
+      if (clock_.Reached(programMs, waitMs)) return;
+      emscripten_sleep(static_cast<unsigned>(waitMs));
     }
   }
 
   void WaitForInput() override {
-    if (dirty_) PresentNow();
+    if (clock_.Changed()) PresentNow();
     Trace(ProgramTimeMs(), "wait");
     abc_page_wait_for_input();
-    forgivenMs_ = 0;  // after a wait for a key, program time catches up with the clock
+    clock_.WaitedForKey();
   }
 
   // Keys and taps are taken in as the page's events arrive (between the program's sleeps).
   void PollInput() override {
-    if (dirty_ && RealMs() >= lastPresentMs_ + FrameMs) PresentNow();
+    if (clock_.Changed()) PresentNow();
   }
 
   void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override {
@@ -77,17 +68,17 @@ class WebMachine final : public Machine {
   }
 
   void ScreenChanged() override {
-    dirty_ = true;
+    clock_.ScreenChanged();
     // Drawing goes on between waits too (pictures loading): show it frame by frame, letting
     // the page draw meanwhile.
-    if (RealMs() >= lastPresentMs_ + FrameMs) {
+    if (clock_.FrameDue()) {
       PresentNow();
       abc_page_yield();
     }
   }
 
   void DisplaySwitched(DisplayMode mode) override {
-    dirty_ = true;
+    clock_.ScreenChanged();
     Trace(ProgramTimeMs(), DisplayTraceLine(mode));
   }
 
@@ -130,13 +121,10 @@ class WebMachine final : public Machine {
   }
 
  private:
-  double RealMs() const { return emscripten_get_now() - start_; }
-
   void TraceKey(Keystroke key) { Trace(ProgramTimeMs(), KeyTraceLine(key)); }
 
   void PresentNow() {
-    dirty_ = false;
-    lastPresentMs_ = RealMs();
+    clock_.Presented();
     pixels_.resize(static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
     RenderScreen(pixels_.data(), PixelFormat::RgbaBytes);
     if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(pixels_.data(), PixelFormat::RgbaBytes);
@@ -147,10 +135,7 @@ class WebMachine final : public Machine {
     if (trace_) abc_page_trace((std::to_string(t) + " " + line).c_str());
   }
 
-  double start_ = 0;
-  double forgivenMs_ = 0;
-  double lastPresentMs_ = 0;
-  bool dirty_ = true;
+  PacedClock clock_{PageMicros};
   bool ended_ = false;
   bool trace_ = false;
   std::vector<uint32_t> pixels_;  // the screen as the canvas takes it, RGBA bytes a pixel
