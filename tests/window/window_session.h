@@ -145,7 +145,8 @@ struct Session {
     fs::create_directories(folder / "run");
     std::vector<std::string> settings = {"DISPLAY=" + desktop.Name(), "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY",
                                          "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.string(),
-                                         "XDG_RUNTIME_DIR=" + (folder / "run").string()};
+                                         "XDG_RUNTIME_DIR=" + (folder / "run").string(),
+                                         "XDG_CONFIG_HOME=" + (folder / "config").string()};
     settings.insert(settings.end(), env.begin(), env.end());
     return EnvironmentWith(settings);
   }
