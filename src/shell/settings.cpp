@@ -55,9 +55,10 @@ void Usage(std::FILE* out) {
       "  --version         the program's name and version\n"
       "\n"
       "Also ABC_CORNER_PRINTER, ABC_CORNER_VOLUME, ABC_CORNER_CHILD_LOCK=yes and\n"
-      "ABC_CORNER_PRINT_DELAY, and the settings file ~/.config/abc-corner/abc-corner.conf\n"
-      "($XDG_CONFIG_HOME): the command line wins over the environment, the environment\n"
-      "over the file. Pictures (.GRF) are looked up in the working directory, then in\n"
+      "ABC_CORNER_PRINT_DELAY, and the settings file\n"
+      "~/.config/abc-corner/abc-corner.conf ($XDG_CONFIG_HOME): the command line wins\n"
+      "over the environment, the environment over the file. Pictures (.GRF) are\n"
+      "looked up in the working directory, then in\n"
       "~/.local/share/abc-corner/pictures ($XDG_DATA_HOME), then among those\n"
       "installed with the program. See abc-corner(6).\n",
       out);

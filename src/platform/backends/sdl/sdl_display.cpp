@@ -73,7 +73,7 @@ bool SdlDisplay::Open(bool fullScreen) {
     w = PictureWidth;
     h = PictureHeight;
   }
-  window_ = SDL_CreateWindow("abc-corner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+  window_ = SDL_CreateWindow("ABC Corner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) return false;
   SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
