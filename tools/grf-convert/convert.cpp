@@ -5,8 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "dither.h"
+#include "card_making.h"
 #include "grf.h"
+#include "picture_file.h"
 #include "png_file.h"
 #include "scale.h"
 #include "screen_shape.h"
@@ -37,22 +38,13 @@ void PngToGrf(const std::string& pngPath, const std::string& grfPath, const ToGr
                              " picture is too big: it needs " +
                              std::to_string(GrfDataSize(slot.width, slot.height)) + " bytes, and the program reads " +
                              std::to_string(slot.fileSize));
-  ColourImage picture = ReadPng(pngPath);
-  const Box whole{0, 0, slot.width, slot.height};
-  Box where;
-  if (options.raw) {
-    where = FitInto(picture.width, picture.height, whole);
-  } else if (const int zoom = ShownZoom(picture.width, picture.height, slot.width, slot.height); zoom > 0) {
-    picture = PickShownRows(picture, slot.height, zoom);
-    where = whole;
-  } else {
-    where = FitInto(picture.width, picture.height / PixelHeight, whole);
-  }
+  ColourImage picture = ReadPicture(pngPath);
+  const CardFace* face = options.whole || options.slot ? nullptr : CardFaceOf(grfPath);
+  const CardPlan plan = PlanCard(slot, face, picture.width, picture.height, options.raw);
+  if (plan.shownZoom > 0) picture = PickShownRows(picture, slot.height, plan.shownZoom);
   ColourImage layer(slot.width, slot.height);
-  DrawScaled(layer, picture, where);
-  IndexedImage card(slot.width, slot.height, options.background);
-  DitherOnto(card, layer);
-  WriteWholeFile(grfPath, EncodeGrf(card, slot.fileSize));
+  DrawScaled(layer, picture, plan.where);
+  WriteWholeFile(grfPath, EncodeGrf(MakeCard(plan, std::move(layer), options.background), slot.fileSize));
 }
 
 void GrfToPng(const std::string& grfPath, const std::string& pngPath, bool raw) {
