@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -68,6 +69,8 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file size limit is a failed write that the converter reports, not the end of the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> names;
   ToGrfOptions options;
   bool icon = false, sized = false;
