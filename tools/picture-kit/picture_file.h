@@ -14,8 +14,8 @@ namespace picture_kit {
 constexpr std::size_t MaxPictureFileBytes = std::size_t{64} << 20;
 
 // A PNG or JPEG file as premultiplied true colour, upright. Throws std::runtime_error (PngError,
-// JpegError or PictureError) with a message for the user: the file cannot be opened, is neither
-// kind, is damaged, is longer than MaxPictureFileBytes or too big a picture.
+// JpegError or PictureError) with a message for the user: the file cannot be opened, is not a
+// regular file (a FIFO or a device is not read at all), is neither kind, is damaged, is longer than MaxPictureFileBytes or too big a picture.
 ColourImage ReadPicture(const std::string& path);
 
 struct PictureError : std::runtime_error {
