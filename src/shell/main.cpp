@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
   Settings settings;
   if (std::optional<int> status = ReadSettings(argc, argv, settings)) return *status;
   platform::SetChildLock(settings.childLock);
+  platform::SetRestartOnError(settings.childLock);
   platform::SetPrinterDestination(settings.printer);
   platform::SetPrinterTimeoutMs(settings.printerTimeoutMs);
   platform::SetPrintDelayMs(static_cast<uint64_t>(settings.printDelaySeconds) * 1000);

@@ -154,7 +154,7 @@ struct Session {
   // Waits for the window to be on the desktop.
   void WindowShown() {
     std::optional<unsigned long> found;
-    ASSERT_TRUE(WaitUntil([&] { return (found = desktop.FindWindow("abc-corner")).has_value(); }, Patience))
+    ASSERT_TRUE(WaitUntil([&] { return (found = desktop.FindWindow("ABC Corner")).has_value(); }, Patience))
         << program.Errors();
     window = *found;
   }

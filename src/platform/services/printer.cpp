@@ -57,6 +57,7 @@ void FormPrinted() { lastFormPrintedMs = ProgramTimeMs(); }
 
 const std::string& PrinterDestination() { return destination; }
 bool PrinterIsOpen() { return device != nullptr; }
+void DropPrinter() { device.reset(); }
 
 }  // namespace platform
 

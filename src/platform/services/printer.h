@@ -29,4 +29,7 @@ bool FormMayBePrinted();
 void FormPrinted();
 const std::string& PrinterDestination();
 bool PrinterIsOpen();
+// Lets go of a printer left open by a runtime error, without a word (a job under way is
+// cancelled), for a program that starts again after the error.
+void DropPrinter();
 }  // namespace platform
