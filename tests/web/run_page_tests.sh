@@ -9,11 +9,15 @@ if [ ! -x "$chromium" ]; then echo "skipped: chromium is not installed at $chrom
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   echo "skipped: node and npm are not installed"; exit 77
 fi
-if [ "$1" != --install-only ] && [ ! -f "$1/abc-corner.wasm" ]; then echo "no web build in $1: run make web first" >&2; exit 1; fi
+if [ "$1" != --install-only ] && [ ! -f "$1/site/abc-corner.wasm" ]; then echo "no web build in $1: run make web first" >&2; exit 1; fi
 # The driver's packages, exactly as locked, installed once (and again when the lock changes).
 if ! cmp -s "$here/package-lock.json" "$here/node_modules/.package-lock.json.installed" 2>/dev/null; then
   (cd "$here" && npm ci --no-audit --no-fund --loglevel=error) >&2
   cp "$here/package-lock.json" "$here/node_modules/.package-lock.json.installed"
 fi
 [ "$1" = --install-only ] && exit 0
-exec env CHROMIUM="$chromium" node --test-reporter=spec "$here/page_test.js" "$@"
+status=0
+for tests in page_test.js app_test.js; do
+  env CHROMIUM="$chromium" node --test-reporter=spec "$here/$tests" "$@" || status=1
+done
+exit $status
