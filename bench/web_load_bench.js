@@ -7,7 +7,7 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('../tests/web/node_modules/puppeteer-core');
+const puppeteer = require('puppeteer-core');  // from NODE_PATH: the page tests' packages
 const { serveFolder, chromiumArgs } = require('../tests/web/page_support');
 
 const Rounds = 15;

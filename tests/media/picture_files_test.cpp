@@ -241,15 +241,20 @@ TEST_F(ConverterTest, TakesItsSizeFromTheProgramsNameForTheFileOrFromItsOptions)
       {{"photo.png", "mine.GRF"}, 64, 95, 3046},      {{"photo.png", "mine.GRF", "--icon"}, 30, 29, 470},
       {{"photo.png", "mine.GRF", "--size", "80x76"}, 80, 76, 3046},
       {{"photo.png", "mine.GRF", "--icon", "--size", "16x29"}, 16, 29, 470},
+      // The GNU forms: the value after "=", and options before the names.
+      {{"photo.png", "mine.GRF", "--size=80x76"}, 80, 76, 3046},
+      {{"--icon", "--size=16x29", "photo.png", "mine.GRF"}, 16, 29, 470},
   };
   for (const Case& c : cases) {
+    fs::remove(folder_ / "mine.GRF");
     RunResult run = Convert(c.args);
-    ASSERT_EQ(run.status, 0) << c.args[1] << ": " << run.errors;
-    const std::vector<uint8_t> bytes = ReadBytes(folder_ / c.args[1]);
-    EXPECT_EQ(bytes.size(), c.bytes) << c.args[1];
+    const std::string made = c.args[0] == "photo.png" ? c.args[1] : c.args.back();
+    ASSERT_EQ(run.status, 0) << made << ": " << run.errors;
+    const std::vector<uint8_t> bytes = ReadBytes(folder_ / made);
+    EXPECT_EQ(bytes.size(), c.bytes) << made;
     const IndexedImage picture = picture_kit::DecodeGrf(bytes);
-    EXPECT_EQ(picture.width, c.width) << c.args[1];
-    EXPECT_EQ(picture.height, c.height) << c.args[1];
+    EXPECT_EQ(picture.width, c.width) << made;
+    EXPECT_EQ(picture.height, c.height) << made;
   }
 }
 
@@ -417,7 +422,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "a.bmp is not a card's name: give a letter (a-z), a digit (0-9)"},
         ConverterError{"a bad size", {"a.GRF", "b.GRF", "--size", "big"}, CopyCard, "--size wants WxH"},
         ConverterError{"a bad colour", {"a.GRF", "b.GRF", "--background", "16"}, CopyCard,
-                       "--background wants a colour number from 0 to 15"}),
+                       "--background wants a colour number from 0 to 15"},
+        ConverterError{"a bad colour after =", {"a.GRF", "b.GRF", "--background=blue"}, CopyCard,
+                       "--background wants a colour number from 0 to 15, not blue"},
+        ConverterError{"a size with no value", {"a.GRF", "b.GRF", "--size"}, CopyCard, "--size needs a value"},
+        ConverterError{"an unknown option", {"a.GRF", "b.GRF", "--colour=3"}, CopyCard,
+                       "unknown option --colour=3"}),
     [](const testing::TestParamInfo<ConverterError>& param) { return "Case" + std::to_string(param.index); });
 
 TEST_F(ConverterTest, WithoutTwoNamesShowsHowToUseIt) {

@@ -57,7 +57,11 @@ function viewAgainstScreen() {
     const screen = document.getElementById('screen'), view = document.getElementById('view');
     const s = screen.getContext('2d').getImageData(0, 0, 640, 350).data;
     const v = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
-    const box = window.abcPage.pictureBox(view.width, view.height);
+    // The largest 4:3 box that fits, centred.
+    const w = view.width, h = view.height;
+    const wide = Math.floor(w * 3 / 4) > h;
+    const bw = wide ? Math.floor(h * 4 / 3) : w, bh = wide ? h : Math.floor(w * 3 / 4);
+    const box = { x: Math.floor((w - bw) / 2), y: Math.floor((h - bh) / 2), w: bw, h: bh };
     const at = (data, width, x, y) => { const i = 4 * (y * width + x); return [data[i], data[i + 1], data[i + 2]]; };
     const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
     let flat = 0, wrong = 0;
@@ -645,7 +649,8 @@ test('a tap that finds the keyboard queue full is dropped, and not traced, as a 
         window.dispatchEvent(new KeyboardEvent('keydown', { code: i < 15 ? 'KeyZ' : 'KeyY', key: i < 15 ? 'z' : 'y' }));
       const view = document.getElementById('view');
       const place = view.getBoundingClientRect();
-      const box = window.abcPage.pictureBox(place.width, place.height);
+      const bw = Math.min(place.width, place.height * 4 / 3), bh = Math.min(place.height, place.width * 3 / 4);
+      const box = { x: (place.width - bw) / 2, y: (place.height - bh) / 2, w: bw, h: bh };
       view.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, cancelable: true,
         clientX: place.left + box.x + (200.5 * box.w) / 640, clientY: place.top + box.y + (80.5 * box.h) / 350 }));
     });

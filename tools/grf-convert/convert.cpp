@@ -1,7 +1,11 @@
 #include "convert.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -10,22 +14,44 @@
 #include "png_file.h"
 #include "scale.h"
 #include "screen_shape.h"
+#include "platform/services/whole_file.h"
 
 using namespace picture_kit;
 
 namespace {
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The bytes of a picture file as the program reads them: at most a card's CardFileSize, from
+// a regular file only (a FIFO or a device could keep the converter waiting, or never end).
+std::vector<uint8_t> ReadPictureFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+  struct stat node;
+  if (fstat(fd, &node) != 0 || !S_ISREG(node.st_mode)) {
+    close(fd);
+    throw std::runtime_error(path + " is not a regular file");
+  }
+  std::vector<uint8_t> bytes(CardFileSize);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      close(fd);
+      throw std::runtime_error("cannot read " + path + ": " + std::strerror(err));
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  bytes.resize(done);
+  return bytes;
 }
 
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path);
+  const std::string why =
+      platform::WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!why.empty()) throw std::runtime_error("cannot write " + path + ": " + why);
 }
 
 }  // namespace
@@ -56,7 +82,7 @@ void PngToGrf(const std::string& pngPath, const std::string& grfPath, const ToGr
 }
 
 void GrfToPng(const std::string& grfPath, const std::string& pngPath, bool raw) {
-  const std::vector<uint8_t> bytes = ReadWholeFile(grfPath);
+  const std::vector<uint8_t> bytes = ReadPictureFile(grfPath);
   if (LooksLikePng(grfPath)) throw std::runtime_error(grfPath + " is a PNG file, not a GRF picture");
   IndexedImage picture;
   try {

@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <getopt.h>
 
 #include "convert.h"
 #include "grf.h"
@@ -68,34 +72,44 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> names;
+  // A file size limit is a failed write that the converter reports, not the end of the process.
+  std::signal(SIGXFSZ, SIG_IGN);
+  enum Option : int { Help = 'h', Icon = 256, Raw, Size, Background };
+  static const option Options[] = {
+      {"help", no_argument, nullptr, Help},        {"icon", no_argument, nullptr, Icon},
+      {"raw", no_argument, nullptr, Raw},          {"size", required_argument, nullptr, Size},
+      {"background", required_argument, nullptr, Background}, {nullptr, 0, nullptr, 0},
+  };
   ToGrfOptions options;
   bool icon = false, sized = false;
   int width = 0, height = 0;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::cout << Usage;
-      return 0;
-    } else if (arg == "--icon") {
-      icon = true;
-    } else if (arg == "--raw") {
-      options.raw = true;
-    } else if (arg == "--size" && i + 1 < argc) {
-      if (!ParseSize(argv[++i], width, height)) return Fail(std::string("--size wants WxH, as 96x49, not ") + argv[i]);
-      sized = true;
-    } else if (arg == "--background" && i + 1 < argc) {
-      int colour = 0;
-      if (!ParseNumber(argv[++i], colour) || colour < 0 || colour > 15)
-        return Fail(std::string("--background wants a colour number from 0 to 15, not ") + argv[i]);
-      options.background = static_cast<uint8_t>(colour);
-    } else if (arg.starts_with("--")) {
-      std::cerr << Usage;
-      return Fail("unknown option " + arg);
-    } else {
-      names.push_back(arg);
+  opterr = 0;  // the messages below say it in our words
+  // "-": names are taken in order among the options, as the usage shows them.
+  std::vector<std::string> names;
+  for (int c; (c = getopt_long(argc, argv, "-h", Options, nullptr)) != -1;) {
+    switch (c) {
+      case 1: names.push_back(optarg); break;
+      case Help: std::cout << Usage; return 0;
+      case Icon: icon = true; break;
+      case Raw: options.raw = true; break;
+      case Size:
+        if (!ParseSize(optarg, width, height)) return Fail(std::string("--size wants WxH, as 96x49, not ") + optarg);
+        sized = true;
+        break;
+      case Background: {
+        int colour = 0;
+        if (!ParseNumber(optarg, colour) || colour < 0 || colour > 15)
+          return Fail(std::string("--background wants a colour number from 0 to 15, not ") + optarg);
+        options.background = static_cast<uint8_t>(colour);
+        break;
+      }
+      default:  // a known option without its value names itself in optopt
+        std::cerr << Usage;
+        if (optopt == Size || optopt == Background) return Fail(std::string(argv[optind - 1]) + " needs a value");
+        return Fail(std::string("unknown option ") + argv[optind - 1]);
     }
   }
+  for (; optind < argc; ++optind) names.push_back(argv[optind]);  // after "--"
   if (names.size() != 2) {
     std::cerr << Usage;
     return 2;

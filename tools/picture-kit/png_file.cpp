@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "palette.h"
+#include "platform/services/whole_file.h"
 
 namespace picture_kit {
 
@@ -60,8 +61,16 @@ void WritePng(const std::string& path, const IndexedImage& picture, int zoom) {
   image.width = static_cast<png_uint_32>(w);
   image.height = static_cast<png_uint_32>(h);
   image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr))
-    throw PngError("cannot write " + path + " (" + image.message + ")");
+  png_alloc_size_t size = 0;
+  std::vector<char> file;
+  if (png_image_write_get_memory_size(image, size, 0, bytes.data(), 0, nullptr)) {
+    file.resize(size);
+    if (!png_image_write_to_memory(&image, file.data(), &size, 0, bytes.data(), 0, nullptr)) file.clear();
+  }
+  if (file.empty()) throw PngError("cannot write " + path + " (" + image.message + ")");
+  // A file that is there is replaced only by a whole new one.
+  const std::string why = platform::WriteWholeFile(path, std::string_view(file.data(), size));
+  if (!why.empty()) throw PngError("cannot write " + path + ": " + why);
 }
 
 }  // namespace picture_kit

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/key_meaning.h"
 #include "platform/services/clock.h"
+#include "platform/surface/shown_picture.h"
 #include "platform/surface/text_cursor.h"
 #include "platform/trace_lines.h"
 
@@ -194,6 +197,16 @@ EMSCRIPTEN_KEEPALIVE int abc_web_key_down(const char* code, const char* key, int
 EMSCRIPTEN_KEEPALIVE int abc_web_tap(int pageX, int pageY) {
   if (platform::theWebMachine == nullptr) return 0;
   return platform::theWebMachine->Tap(pageX, pageY) ? 1 : 0;
+}
+
+// Where the screen shows in a view of w x h pixels: the box's x, y, width and height, then the
+// prescale's whole factors across and down (platform/surface/shown_picture.h).
+EMSCRIPTEN_KEEPALIVE const int* abc_web_shown_picture(int w, int h) {
+  static int place[6];
+  const platform::ShownPicture shown = platform::ShowScreenIn(w, h);
+  const int values[6] = {shown.box.x, shown.box.y, shown.box.width, shown.box.height, shown.prescaleX, shown.prescaleY};
+  std::copy(std::begin(values), std::end(values), place);
+  return place;
 }
 
 // The next count samples of the speaker, for the page's audio output.

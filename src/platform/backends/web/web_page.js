@@ -32,22 +32,23 @@ mergeInto(LibraryManager.library, {
       }
     },
 
-    // Where the picture goes in a view of w x h: the largest 4:3 box that fits, centred.
-    pictureBox: function(w, h) {
-      var pw = w, ph = Math.floor(w * 3 / 4);
-      if (ph > h) { ph = h; pw = Math.floor(h * 4 / 3); }
-      return { x: Math.floor((w - pw) / 2), y: Math.floor((h - ph) / 2), w: pw, h: ph };
+    // Where the picture goes in a view of w x h pixels and how it is scaled there, as the
+    // program computes it for the window too: { x, y, w, h, fx, fy }, the 4:3 box and the whole
+    // factors of the prescale.
+    shownPicture: function(w, h) {
+      var at = _abc_web_shown_picture(w, h) >> 2;
+      return { x: HEAP32[at], y: HEAP32[at + 1], w: HEAP32[at + 2], h: HEAP32[at + 3],
+               fx: HEAP32[at + 4], fy: HEAP32[at + 5] };
     },
-    // Shows the screen in the view, sharp at any size as the window shows it: first scaled up by
-    // whole pixels (each pixel a block), then smoothly to the box, so that only the blocks'
-    // edges blend.
+    // Shows the screen in the view: first scaled up by whole pixels (each pixel a block), then
+    // smoothly to the box, so that only the blocks' edges blend.
     showView: function() {
       var view = AbcPage.view;
       var ratio = window.devicePixelRatio || 1;
       var w = Math.max(1, Math.round(view.clientWidth * ratio)), h = Math.max(1, Math.round(view.clientHeight * ratio));
       if (view.width !== w || view.height !== h) { view.width = w; view.height = h; }
-      var box = AbcPage.pictureBox(w, h);
-      var fx = Math.max(1, Math.floor(box.w / AbcPage.width)), fy = Math.max(1, Math.floor(box.h / AbcPage.height));
+      var box = AbcPage.shownPicture(w, h);
+      var fx = box.fx, fy = box.fy;
       var prescaled = AbcPage.prescaled;
       if (prescaled.width !== AbcPage.width * fx || prescaled.height !== AbcPage.height * fy) {
         prescaled.width = AbcPage.width * fx;
@@ -190,7 +191,7 @@ mergeInto(LibraryManager.library, {
     // A tap or click on the canvas, in page coordinates (0-639, 0-349).
     pointerDown: function(event) {
       var place = AbcPage.view.getBoundingClientRect();
-      var box = AbcPage.pictureBox(place.width, place.height);
+      var box = AbcPage.shownPicture(Math.round(place.width), Math.round(place.height));
       var x = Math.floor((event.clientX - place.left - box.x) * AbcPage.width / box.w);
       var y = Math.floor((event.clientY - place.top - box.y) * AbcPage.height / box.h);
       if (x < 0 || y < 0 || x >= AbcPage.width || y >= AbcPage.height) return;
