@@ -17,6 +17,7 @@ PACKAGES := \
   fonts-dejavu-core \
   libfreetype-dev \
   libpng-dev \
+  libjpeg-dev \
   libpixman-1-dev \
   libcups2-dev \
   librsvg2-bin
