@@ -27,16 +27,12 @@ constexpr auto MostWaitForTheFirstCopy = 3s;  // it may be between taking the lo
 constexpr int AnswerMs = 2000;
 constexpr char RaiseRequest[] = "raise\n";
 
-// The display this run shows on, as a file name: the X display without its screen number, or
-// the Wayland display. None when there is neither.
+// The display this run shows on, as a file name: the X display, or the Wayland display. None
+// when there is neither.
 std::optional<std::string> DisplayKey() {
   std::string key;
   if (const char* x = std::getenv("DISPLAY"); x != nullptr && *x != '\0') {
-    std::string name = x;
-    const auto colon = name.rfind(':');
-    if (const auto dot = name.find('.', colon == std::string::npos ? 0 : colon); dot != std::string::npos)
-      name.erase(dot);
-    key = "x11-" + name;
+    key = "x11-" + NormalisedXDisplay(x);
   } else if (const char* w = std::getenv("WAYLAND_DISPLAY"); w != nullptr && *w != '\0') {
     key = std::string("wayland-") + w;
   } else {
@@ -62,10 +58,13 @@ std::optional<std::string> RuntimeFolder() {
   return folder;
 }
 
+// Whether a socket can be made at path: it fits in a socket address, with its closing zero.
+bool FitsASocketAddress(const std::string& path) { return path.size() < sizeof(sockaddr_un::sun_path); }
+
 sockaddr_un SocketAddress(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
   return address;
 }
 
@@ -108,6 +107,21 @@ bool AskToRaise(const std::string& path) {
 
 }  // namespace
 
+std::string NormalisedXDisplay(const std::string& display) {
+  const auto colon = display.rfind(':');
+  if (colon == std::string::npos) return display;
+  const std::string host = display.substr(0, colon);
+  const std::string place = display.substr(colon + 1);  // "N" or "N.S"
+  const auto dot = place.find('.');
+  const std::string number = place.substr(0, dot);
+  const std::string screen = dot == std::string::npos ? "0" : place.substr(dot + 1);
+  auto digits = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!digits(number) || !digits(screen)) return display;
+  return (host == "unix" ? "" : host) + ":" + number;
+}
+
 bool ClaimTheDisplay(std::function<void()> raise) {
   const std::optional<std::string> key = DisplayKey();
   if (!key) return true;
@@ -118,6 +132,11 @@ bool ClaimTheDisplay(std::function<void()> raise) {
   }
   const std::string lockPath = *folder + "/" + *key + ".lock";
   const std::string socketPath = *folder + "/" + *key + ".socket";
+  if (!FitsASocketAddress(socketPath)) {
+    std::fprintf(stderr, "abc-corner: %s: the path is too long for a socket: a second copy would not be noticed\n",
+                 socketPath.c_str());
+    return true;
+  }
   const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (lock < 0) {
     std::fprintf(stderr, "abc-corner: %s: %s: a second copy would not be noticed\n", lockPath.c_str(),
