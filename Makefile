@@ -19,7 +19,8 @@ PACKAGES := \
   libpng-dev \
   libpixman-1-dev \
   libcups2-dev \
-  librsvg2-bin
+  librsvg2-bin \
+  libdecor-0-plugin-1-cairo
 
 # To make the Debian package (make deb): its dependencies are read with dpkg-shlibdeps.
 DEB_PACKAGES := \
@@ -36,6 +37,8 @@ TEST_PACKAGES := \
   xdotool \
   libx11-dev \
   openbox \
+  sway \
+  grim \
   clang \
   libclang-rt-14-dev \
   desktop-file-utils \
