@@ -17,6 +17,7 @@ PACKAGES := \
   fonts-dejavu-core \
   libfreetype-dev \
   libpng-dev \
+  libjpeg-dev \
   libpixman-1-dev \
   libcups2-dev \
   librsvg2-bin \
@@ -26,7 +27,14 @@ PACKAGES := \
 DEB_PACKAGES := \
   dpkg-dev
 
-# To test (make test, make bench), besides the above:
+# To build the page (make web).
+WEB_PACKAGES := \
+  emscripten \
+  nodejs
+
+# To test (make test, make bench), besides the above. The page tests drive chromium from Node
+# with npm's packages: npm comes with some Node.js builds (NodeSource's), and is Debian's own
+# package beside Debian's nodejs, so deps-test installs it only where Node.js came without it.
 TEST_PACKAGES := \
   googletest \
   libgtest-dev \
@@ -46,15 +54,8 @@ TEST_PACKAGES := \
   lintian \
   man-db \
   $(WEB_PACKAGES) \
-  chromium \
-  $(NPM_PACKAGE)
-
-# To build the page (make web). The page tests drive chromium from Node with npm's packages;
-# npm comes with some Node.js builds, and is Debian's own package beside Debian's nodejs.
-WEB_PACKAGES := \
-  emscripten \
-  nodejs
-NPM_PACKAGE := $(if $(shell command -v npm),,npm)
+  chromium
+NPM_PACKAGE := npm
 
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
@@ -63,6 +64,10 @@ FUZZ_WORKERS ?= 2
 
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8640
+# Node's packages for the page tests and the page's benchmark, in the build folder; the page
+# tests of every build load the one web build.
+WEB_TEST_PACKAGES = $(abspath $(BUILD))/web-test-packages
+WEB_TEST_SETTINGS = -DABC_WEB_BUILD=$(abspath $(WEB_BUILD)) -DABC_NODE_PACKAGES=$(WEB_TEST_PACKAGES)
 # Debian's emcc finds its JavaScript modules only in Debian's own Node.js folder.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
@@ -79,6 +84,7 @@ deps-deb:
 
 deps-test:
 	@tools/install-deps.sh $(PACKAGES) $(DEB_PACKAGES) $(TEST_PACKAGES)
+	@command -v npm >/dev/null 2>&1 || tools/install-deps.sh $(NPM_PACKAGE)
 
 deps-web:
 	@tools/install-deps.sh $(PACKAGES) $(WEB_PACKAGES)
@@ -88,7 +94,7 @@ configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
 
 configure-tests: deps-test
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DABC_BUILD_TESTS=ON >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DABC_BUILD_TESTS=ON $(WEB_TEST_SETTINGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -104,16 +110,17 @@ run: build
 deb: deps-deb build
 	cd $(BUILD) && cpack -G DEB
 
-# The page tests need the web build; without emscripten they are skipped and say so.
+# The page tests need the web build, made every time.
 test: build-tests
-	@if command -v emcc >/dev/null 2>&1; then $(MAKE) --no-print-directory web; fi
+	@$(MAKE) --no-print-directory web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-sanitized
 	@$(MAKE) --no-print-directory test-fuzz
 
 # The same tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitized: deps-test
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DABC_SANITIZE=ON -DABC_BUILD_TESTS=ON >/dev/null
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DABC_SANITIZE=ON -DABC_BUILD_TESTS=ON \
+	  $(WEB_TEST_SETTINGS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 # Left out here: twenty real windows side by side, each brought to rest within the signal's
 # 70 ms bound, measures timing that a sanitized build's slower processes cannot keep (a fade cut
@@ -130,25 +137,25 @@ test-fuzz: deps-test
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_WORKERS=$(FUZZ_WORKERS) ctest --output-on-failure -L fuzz -j $(JOBS)
 
-# The program as a static web page in $(WEB_BUILD)/, with the fonts and pictures of the host build.
+# The program as a static web site in $(WEB_BUILD)/site/ (exactly the files to serve, with their
+# compressed copies), with the fonts and pictures of the host build.
 web: deps-web build
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DABC_HOST_BUILD=$(CURDIR)/$(BUILD) >/dev/null
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# Serves the page on this machine only, for trying it: http://127.0.0.1:$(WEB_PORT)/
+# Serves the site folder alone on this machine, for trying it: http://127.0.0.1:$(WEB_PORT)/
 web-serve: web
-	@node tools/web-serve.js $(WEB_BUILD) $(WEB_PORT)
+	@node tools/web-serve.js $(WEB_BUILD)/site $(WEB_PORT)
 
 bench: build-tests
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@status=0; for b in $(BUILD)/bench/*; do \
 	  if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || { echo "$$b: over its allowance"; status=1; }; fi; \
 	done; \
-	if command -v emcc >/dev/null 2>&1 && [ -x /usr/bin/chromium ]; then \
-	  $(MAKE) --no-print-directory web && tests/web/run_page_tests.sh --install-only && \
-	  { node bench/web_load_bench.js $(WEB_BUILD) || { echo "web_load_bench: over its allowance"; status=1; }; }; \
-	else echo "web_load_bench: skipped, emscripten or chromium is not installed"; fi; \
+	$(MAKE) --no-print-directory web && ABC_NODE_PACKAGES=$(WEB_TEST_PACKAGES) tests/web/run_page_tests.sh --install-only && \
+	  { NODE_PATH=$(WEB_TEST_PACKAGES)/node_modules node bench/web_load_bench.js $(WEB_BUILD) || \
+	    { echo "web_load_bench: over its allowance"; status=1; }; } || status=1; \
 	exit $$status
 
 clean:

@@ -39,6 +39,21 @@ foreach(rule ${rules})
     endif()
   endforeach()
 endforeach()
+# The program's own headers are named from src/, by their layer ("platform/machine.h"): a name
+# from the including file's own folder ("graph.h", "../shell/menu.h") would reach past the
+# headers its target shows.
+foreach(source ${sources})
+  if(NOT source MATCHES "^src/" OR source MATCHES "^src/platform/backends/web/cards/")
+    continue()
+  endif()
+  file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    if(NOT line MATCHES "\"(shell|activities|screens|common|media|platform)/[^.][^\"]*\"")
+      list(APPEND offenders "a header not named from its layer: ${source}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+
 if(offenders)
   list(JOIN offenders "\n  " listed)
   message(FATAL_ERROR "includes against the layers:\n  ${listed}")

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "surface/screen.h"
+#include "platform/surface/screen.h"
 
 namespace platform {
 

@@ -1,19 +1,29 @@
 #!/bin/sh
 # The page tests: node and puppeteer-core (from package-lock.json) driving Debian's chromium.
-# run_page_tests.sh WEB_BUILD PROGRAM PICTURES, or --install-only for the packages alone
+# run_page_tests.sh WEB_BUILD PROGRAM PICTURES, or --install-only for the packages alone.
+# Node's packages go into ABC_NODE_PACKAGES (the build folder's web-test-packages under ctest),
+# never into the source tree. Exit status 77: it cannot run here (see tests/support/run_test.sh).
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
 chromium=${CHROMIUM:-/usr/bin/chromium}
-if ! command -v emcc >/dev/null 2>&1; then echo "skipped: emscripten (emcc) is not installed"; exit 77; fi
-if [ ! -x "$chromium" ]; then echo "skipped: chromium is not installed at $chromium"; exit 77; fi
+packages=${ABC_NODE_PACKAGES:-${XDG_CACHE_HOME:-$HOME/.cache}/abc-corner/web-test-packages}
+if ! command -v emcc >/dev/null 2>&1; then echo "cannot run: emscripten (emcc) is not installed"; exit 77; fi
+if [ ! -x "$chromium" ]; then echo "cannot run: chromium is not installed at $chromium"; exit 77; fi
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-  echo "skipped: node and npm are not installed"; exit 77
+  echo "cannot run: node and npm are not installed"; exit 77
 fi
-if [ "$1" != --install-only ] && [ ! -f "$1/abc-corner.wasm" ]; then echo "no web build in $1: run make web first" >&2; exit 1; fi
+if [ "$1" != --install-only ] && [ ! -f "$1/site/abc-corner.wasm" ]; then echo "no web build in $1: run make web first" >&2; exit 1; fi
 # The driver's packages, exactly as locked, installed once (and again when the lock changes).
-if ! cmp -s "$here/package-lock.json" "$here/node_modules/.package-lock.json.installed" 2>/dev/null; then
-  (cd "$here" && npm ci --no-audit --no-fund --loglevel=error) >&2
-  cp "$here/package-lock.json" "$here/node_modules/.package-lock.json.installed"
+if ! cmp -s "$here/package-lock.json" "$packages/package-lock.json" ||
+   ! cmp -s "$here/package-lock.json" "$packages/node_modules/.installed-from-lock.json"; then
+  mkdir -p "$packages"
+  cp "$here/package.json" "$here/package-lock.json" "$packages/"
+  (cd "$packages" && npm ci --no-audit --no-fund --loglevel=error) >&2
+  cp "$here/package-lock.json" "$packages/node_modules/.installed-from-lock.json"
 fi
 [ "$1" = --install-only ] && exit 0
-exec env CHROMIUM="$chromium" node --test-reporter=spec "$here/page_test.js" "$@"
+status=0
+for tests in page_test.js app_test.js; do
+  env CHROMIUM="$chromium" NODE_PATH="$packages/node_modules" node --test-reporter=spec "$here/$tests" "$@" || status=1
+done
+exit $status

@@ -35,14 +35,6 @@ std::string FileNameOf(std::string key) {
   return key;
 }
 
-// The X display without its screen number.
-std::string XDisplayKey(std::string name) {
-  const auto colon = name.rfind(':');
-  if (const auto dot = name.find('.', colon == std::string::npos ? 0 : colon); dot != std::string::npos)
-    name.erase(dot);
-  return "x11-" + name;
-}
-
 // The Wayland display as a name in the user's runtime folder, where the lock is kept too: a
 // full path to a socket there is the same display as its name alone.
 std::string WaylandDisplayKey(std::string name) {
@@ -61,7 +53,8 @@ std::vector<std::string> DisplayKeys() {
   std::vector<std::string> keys;
   if (const char* w = std::getenv("WAYLAND_DISPLAY"); w != nullptr && *w != '\0')
     keys.push_back(FileNameOf(WaylandDisplayKey(w)));
-  if (const char* x = std::getenv("DISPLAY"); x != nullptr && *x != '\0') keys.push_back(FileNameOf(XDisplayKey(x)));
+  if (const char* x = std::getenv("DISPLAY"); x != nullptr && *x != '\0')
+    keys.push_back(FileNameOf("x11-" + NormalisedXDisplay(x)));
   return keys;
 }
 
@@ -80,10 +73,13 @@ std::optional<std::string> RuntimeFolder() {
   return folder;
 }
 
+// Whether a socket can be made at path: it fits in a socket address, with its closing zero.
+bool FitsASocketAddress(const std::string& path) { return path.size() < sizeof(sockaddr_un::sun_path); }
+
 sockaddr_un SocketAddress(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
   return address;
 }
 
@@ -124,16 +120,40 @@ bool AskToRaise(const std::string& path) {
   return raised;
 }
 
+}  // namespace
+
+std::string NormalisedXDisplay(const std::string& display) {
+  const auto colon = display.rfind(':');
+  if (colon == std::string::npos) return display;
+  const std::string host = display.substr(0, colon);
+  const std::string place = display.substr(colon + 1);  // "N" or "N.S"
+  const auto dot = place.find('.');
+  const std::string number = place.substr(0, dot);
+  const std::string screen = dot == std::string::npos ? "0" : place.substr(dot + 1);
+  auto digits = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!digits(number) || !digits(screen)) return display;
+  return (host == "unix" ? "" : host) + ":" + number;
+}
+
+namespace {
+
 enum class Claim {
-  Ours,           // this run holds the display, and listens for later starts when it can
-  AnotherRuns,    // another copy holds it: asked to come to the front, or not answering
-  NotKept,        // the display cannot be claimed: a second copy would not be noticed
+  Ours,         // this run holds the display, and listens for later starts when it can
+  AnotherRuns,  // another copy holds it: asked to come to the front, or not answering
+  NotKept,      // the display cannot be claimed: a second copy would not be noticed
 };
 
 // Claims one display: its lock, then its socket. listener is the socket once it is ours.
 Claim ClaimOne(const std::string& folder, const std::string& key, int& listener) {
   const std::string lockPath = folder + "/" + key + ".lock";
   const std::string socketPath = folder + "/" + key + ".socket";
+  if (!FitsASocketAddress(socketPath)) {
+    std::fprintf(stderr, "abc-corner: %s: the path is too long for a socket: a second copy would not be noticed\n",
+                 socketPath.c_str());
+    return Claim::NotKept;
+  }
   const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (lock < 0) {
     std::fprintf(stderr, "abc-corner: %s: %s: a second copy would not be noticed\n", lockPath.c_str(),

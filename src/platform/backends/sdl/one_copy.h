@@ -6,8 +6,15 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace platform {
+
+// The X display a DISPLAY value names, written one way: the host, none for this machine's own
+// X socket (which ":N" and "unix:N" both name), a colon and the display number, without the
+// screen. ":0", "unix:0", ":0.1" and "unix:0.1" are all ":0"; "otherhost:1.0" is "otherhost:1".
+// A value that does not end in a display number is given back as it is.
+std::string NormalisedXDisplay(const std::string& display);
 
 // Claims the display for this run. True when this is the only copy (or there is no display to
 // key a claim by); the listener then calls raise, on a thread of its own, whenever a later

@@ -5,44 +5,21 @@
 #include <cstdlib>
 
 #include "platform/surface/screen.h"
+#include "platform/surface/shown_picture.h"
 #include "platform/surface/text_cursor.h"
 
 namespace platform {
 namespace {
 
-// The monitor's picture: 640 x 350 pixels on a 4:3 screen.
-constexpr int PictureWidth = 640;
-constexpr int PictureHeight = 480;
+// The monitor's picture at one pixel a pixel: 640 x 350 pixels shown 4:3.
+constexpr int MonitorWidth = 640, MonitorHeight = 480;
 
 }  // namespace
-
-SDL_Rect SdlDisplay::PictureRect(int w, int h) {
-  // The largest 4:3 picture that fits, centred.
-  int pw = w, ph = w * PictureHeight / PictureWidth;
-  if (ph > h) {
-    ph = h;
-    pw = h * PictureWidth / PictureHeight;
-  }
-  return {(w - pw) / 2, (h - ph) / 2, pw, ph};
-}
-
-SDL_Point SdlDisplay::PrescaleFactors(int w, int h) {
-  // The smallest whole factors that reach the picture: the filter then only narrows a page
-  // pixel's block of texels, so each pixel's middle shows its own colour and only the seams
-  // between pixels blend.
-  return {std::max(1, (w + ScreenWidth - 1) / ScreenWidth), std::max(1, (h + ScreenHeight - 1) / ScreenHeight)};
-}
 
 bool SdlDisplay::PagePoint(int windowX, int windowY, int& pageX, int& pageY) const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  const SDL_Rect where = PictureRect(w, h);
-  if (where.w <= 0 || where.h <= 0 || windowX < where.x || windowY < where.y || windowX >= where.x + where.w ||
-      windowY >= where.y + where.h)
-    return false;
-  pageX = (windowX - where.x) * ScreenWidth / where.w;
-  pageY = (windowY - where.y) * ScreenHeight / where.h;
-  return true;
+  return PagePointAt(ShowScreenIn(w, h), windowX, windowY, pageX, pageY);
 }
 
 void SdlDisplay::PointerMoved(int windowX, int windowY) {
@@ -67,11 +44,11 @@ bool SdlDisplay::Open(bool fullScreen) {
   SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // A window of one and a half times the monitor's picture where the desktop has room.
-  int w = PictureWidth * 3 / 2, h = PictureHeight * 3 / 2;
+  int w = MonitorWidth * 3 / 2, h = MonitorHeight * 3 / 2;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && (usable.w < w || usable.h < h)) {
-    w = PictureWidth;
-    h = PictureHeight;
+    w = MonitorWidth;
+    h = MonitorHeight;
   }
   window_ = SDL_CreateWindow("abc-corner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -159,8 +136,9 @@ void SdlDisplay::Present() {
   if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(pixels_.data());
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const SDL_Rect where = PictureRect(w, h);
-  const SDL_Point factors = PrescaleFactors(where.w, where.h);
+  const ShownPicture shown = ShowScreenIn(w, h);
+  const SDL_Rect where{shown.box.x, shown.box.y, shown.box.width, shown.box.height};
+  const SDL_Point factors{shown.prescaleX, shown.prescaleY};
   if (factors.x != factors_.x || factors.y != factors_.y) {
     if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
     prescaled_ = Prescaled(renderer_, factors);

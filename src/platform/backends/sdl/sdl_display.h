@@ -1,8 +1,5 @@
-// The window that shows the screen: the 640 x 350 screen as the 4:3 monitor showed it (each
-// pixel 1 wide and 480/350 tall), centred and letterboxed; full screen or a window. At any size
-// the page is first scaled up by whole factors with nearest-neighbour, then to the letterbox
-// with linear filtering ("sharp bilinear"): every line of the page shows equally thick and
-// edges stay crisp.
+// The window that shows the screen, full screen or a window, as the shown picture has it
+// (platform/surface/shown_picture.h: the 4:3 box, scaled up by whole factors, then filtered).
 #pragma once
 
 #include <SDL.h>
@@ -35,10 +32,6 @@ class SdlDisplay {
   // Shows the screen as it is now.
   void Present();
 
-  // Where the 640 x 350 screen goes in an output of w x h pixels.
-  static SDL_Rect PictureRect(int w, int h);
-  // The whole factors the page is scaled up by before it is filtered to a picture of w x h.
-  static SDL_Point PrescaleFactors(int w, int h);
   // The smallest window.
   static constexpr int MinimumWidth = 640, MinimumHeight = 480;
   // The point of the page under a point of the window (in the window's coordinates), through

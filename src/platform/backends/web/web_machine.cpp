@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/key_meaning.h"
 #include "platform/services/clock.h"
+#include "platform/surface/shown_picture.h"
 #include "platform/surface/text_cursor.h"
 #include "platform/trace_lines.h"
 
@@ -32,8 +35,9 @@ class WebMachine final : public Machine {
   explicit WebMachine(int volume) : speaker_(volume) {
     theWebMachine = this;
     trace_ = abc_page_has_option("trace") != 0;
+    // The run begins once the page lets it (with sound, perhaps at the first tap).
+    abc_page_start(volume > 0 ? 1 : 0);
     start_ = emscripten_get_now();
-    abc_page_start();
   }
 
   bool HasDisplay() override { return true; }
@@ -69,7 +73,7 @@ class WebMachine final : public Machine {
   }
 
   void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override {
-    speaker_.Changed(programMs, frequencyHz);
+    HandOver(speaker_.Changed(programMs, frequencyHz));
     Trace(programMs, SpeakerTraceLine(frequencyHz));
   }
 
@@ -96,7 +100,7 @@ class WebMachine final : public Machine {
     if (ended_) return;
     ended_ = true;
     PresentNow();
-    speaker_.Changed(StampNowMs(), 0);
+    HandOver(speaker_.Changed(StampNowMs(), 0));
     Trace(ProgramTimeMs(), ExitTraceLine(status));
     abc_page_ended(status);
   }
@@ -122,12 +126,17 @@ class WebMachine final : public Machine {
 
   float* AudioSamples(int count) {
     audio_.resize(static_cast<std::size_t>(count));
-    speaker_.Render(WallClockMs(), audio_);
+    HandOver(speaker_.Render(WallClockMs(), audio_));
     return audio_.data();
   }
 
  private:
   double RealMs() const { return emscripten_get_now() - start_; }
+
+  // The page is told each pitch handed to its audio output.
+  static void HandOver(std::optional<WebSpeaker::HandedPitch> pitch) {
+    if (pitch) abc_page_audio_pitch(static_cast<double>(pitch->at), pitch->hz);
+  }
 
   void TraceKey(Keystroke key) { Trace(ProgramTimeMs(), KeyTraceLine(key)); }
 
@@ -188,6 +197,16 @@ EMSCRIPTEN_KEEPALIVE int abc_web_key_down(const char* code, const char* key, int
 EMSCRIPTEN_KEEPALIVE int abc_web_tap(int pageX, int pageY) {
   if (platform::theWebMachine == nullptr) return 0;
   return platform::theWebMachine->Tap(pageX, pageY) ? 1 : 0;
+}
+
+// Where the screen shows in a view of w x h pixels: the box's x, y, width and height, then the
+// prescale's whole factors across and down (platform/surface/shown_picture.h).
+EMSCRIPTEN_KEEPALIVE const int* abc_web_shown_picture(int w, int h) {
+  static int place[6];
+  const platform::ShownPicture shown = platform::ShowScreenIn(w, h);
+  const int values[6] = {shown.box.x, shown.box.y, shown.box.width, shown.box.height, shown.prescaleX, shown.prescaleY};
+  std::copy(std::begin(values), std::end(values), place);
+  return place;
 }
 
 // The next count samples of the speaker, for the page's audio output.
