@@ -93,8 +93,9 @@ bool ReadKeyScript(const std::string& path, std::string& text, std::string& erro
 int main(int argc, char** argv) {
   platform::CatchTerminationSignals();
   // A reader that goes away (a printer pipe, a trace pipe) is a failed write the caller reports
-  // (EPIPE), never a silent end of the process.
+  // (EPIPE), never a silent end of the process; so is a file grown past the size limit (EFBIG).
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   bool headless = false;
   platform::HeadlessOptions headlessOptions;
   platform::SdlOptions sdlOptions;

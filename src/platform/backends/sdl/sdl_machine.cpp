@@ -16,8 +16,7 @@
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_speaker.h"
 #include "platform/input.h"
-#include "platform/services/clock.h"
-#include "platform/services/runtime.h"
+#include "platform/services/run_end.h"
 
 namespace platform {
 namespace {
@@ -95,7 +94,7 @@ class SdlMachineImpl final : public SdlMachine {
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) {
       std::fprintf(stderr, "abc-corner: waiting for input failed: %s\n", SDL_GetError());
-      Halt(1);
+      EndTheRun(WayOut::Program, 1);
     }
     Handle(event);
     TakeEvents();
@@ -126,10 +125,10 @@ class SdlMachineImpl final : public SdlMachine {
   // what the program thread is stuck in.
   void Interrupted(int) override { speaker_.Interrupt(); }
 
-  void Ending(int) override {
+  void Ending(uint64_t nowMs, WayOut, int) override {
     if (ended_) return;
     ended_ = true;
-    speaker_.Close(StampNowMs());
+    speaker_.Close(nowMs);
     display_.Close();
     SDL_Quit();
   }
