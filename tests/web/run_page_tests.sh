@@ -22,4 +22,5 @@ if ! cmp -s "$here/package-lock.json" "$packages/package-lock.json" ||
   cp "$here/package-lock.json" "$packages/node_modules/.installed-from-lock.json"
 fi
 [ "$1" = --install-only ] && exit 0
-exec env CHROMIUM="$chromium" NODE_PATH="$packages/node_modules" node --test-reporter=spec "$here/page_test.js" "$@"
+# ABC_PAGE_TEST names another test file of this folder (cards_test.js).
+exec env CHROMIUM="$chromium" NODE_PATH="$packages/node_modules" node --test-reporter=spec "$here/${ABC_PAGE_TEST:-page_test.js}" "$@"
