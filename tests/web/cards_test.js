@@ -21,7 +21,7 @@ const converter = path.join(path.dirname(program), 'abc-corner-picture');
 let served, browser, profile, scratch;
 
 before(async () => {
-  served = await serveFolder(webBuild);
+  served = await serveFolder(path.join(webBuild, 'site'));
   profile = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-profile-'));
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-cards-'));
   browser = await puppeteer.launch({ executablePath: Chromium, headless: true, args: chromiumArgs(profile),

@@ -81,8 +81,8 @@ mergeInto(LibraryManager.library, {
       if (!AbcCards.cardMakerLoading) {
         AbcCards.cardMakerLoading = new Promise(function(resolve, reject) {
           var script = document.createElement('script');
-          script.src = 'card-maker.js';
-          script.onload = function() { CardMaker().then(resolve, reject); };
+          script.src = locateFile('card-maker.js');
+          script.onload = function() { CardMaker({ locateFile: locateFile }).then(resolve, reject); };
           script.onerror = function() { reject(new Error('card-maker.js cannot be loaded')); };
           document.head.appendChild(script);
         });
