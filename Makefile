@@ -17,9 +17,11 @@ PACKAGES := \
   fonts-dejavu-core \
   libfreetype-dev \
   libpng-dev \
+  libjpeg-dev \
   libpixman-1-dev \
   libcups2-dev \
-  librsvg2-bin
+  librsvg2-bin \
+  libdecor-0-plugin-1-cairo
 
 # To make the Debian package (make deb): its dependencies are read with dpkg-shlibdeps.
 DEB_PACKAGES := \
@@ -43,6 +45,8 @@ TEST_PACKAGES := \
   xdotool \
   libx11-dev \
   openbox \
+  sway \
+  grim \
   clang \
   libclang-rt-14-dev \
   desktop-file-utils \
@@ -145,15 +149,16 @@ test-fuzz: deps-test
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	cd $(FUZZ_BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_WORKERS=$(FUZZ_WORKERS) ctest --output-on-failure -L fuzz -j $(JOBS)
 
-# The program as a static web page in $(WEB_BUILD)/, with the fonts and pictures of the host build.
+# The program as a static web site in $(WEB_BUILD)/site/ (exactly the files to serve, with their
+# compressed copies), with the fonts and pictures of the host build.
 web: deps-web build
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DABC_HOST_BUILD=$(CURDIR)/$(BUILD) >/dev/null
 	@$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# Serves the page on this machine only, for trying it: http://127.0.0.1:$(WEB_PORT)/
+# Serves the site folder alone on this machine, for trying it: http://127.0.0.1:$(WEB_PORT)/
 web-serve: web
-	@node tools/web-serve.js $(WEB_BUILD) $(WEB_PORT)
+	@node tools/web-serve.js $(WEB_BUILD)/site $(WEB_PORT)
 
 bench: build-tests
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks

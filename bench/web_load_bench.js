@@ -18,7 +18,7 @@ const AllowedRatio = 300 / 26;
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 (async () => {
-  const webBuild = path.resolve(process.argv[2]);
+  const webBuild = path.resolve(process.argv[2], 'site');
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-bench-'));
   for (const name of fs.readdirSync(webBuild)) {
     const file = path.join(webBuild, name);
@@ -50,7 +50,7 @@ const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.len
   for (let round = 0; round < Rounds; ++round) {
     await page.goto(served.url + 'empty.html', { waitUntil: 'load' });
     empty.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
-    await page.goto(served.url, { waitUntil: 'domcontentloaded' });
+    await page.goto(served.url + '?volume=0', { waitUntil: 'domcontentloaded' });
     await page.waitForFunction(() => window.splashShownMs !== undefined, { polling: 5, timeout: 10000 });
     splash.push(await page.evaluate(() => window.splashShownMs));
   }

@@ -10,10 +10,12 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
-const { serveFolder, chromiumArgs, writePng, runHarness, speakerParts } = require('./page_support');
+const { serveFolder, chromiumArgs, writePng, runHarness, speakerParts, peekUntil } = require('./page_support');
 const { spawnSync } = require('node:child_process');
 
 const [webBuild, program, pictures] = process.argv.slice(2).map(p => path.resolve(p));
+// What the page serves: the site folder of the web build.
+const site = path.join(webBuild, 'site');
 const Chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // The keys typed, each at a wait for a key, as the page's key codes and as the harness's: the
@@ -113,7 +115,7 @@ function describe(places, width) {
 
 before(async () => {
   harness = runHarness(program, pictures, `+${SplashMs} <Shot> ` + Keys.map(k => k[1]).join(' '));
-  served = await serveFolder(webBuild);
+  served = await serveFolder(site);
   profile = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-profile-'));
   browser = await puppeteer.launch({ executablePath: Chromium, headless: true, args: chromiumArgs(profile),
                                      protocolTimeout: 60000 });
@@ -308,12 +310,24 @@ test('the page runs without an uncaught error, its end included', () => {
   assert.deepEqual(pageErrors, []);
 });
 
-test('the page is well under a megabyte: everything it fetches', () => {
+test('the site is the page\'s files alone, each with its compressed copies, and well under a megabyte', () => {
+  const names = fs.readdirSync(site).sort();
+  const served = names.filter(name => !/\.(br|gz)$/.test(name));
+  assert.deepEqual(served, ['abc-corner.data', 'abc-corner.js', 'abc-corner.wasm', 'audio-output.js', 'card-maker.js',
+                            'card-maker.wasm', 'favicon.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-192.png',
+                            'icon-maskable-512.png', 'index.html', 'manifest.webmanifest', 'service-worker.js']);
+  const zlib = require('node:zlib');
+  for (const name of served.filter(name => !/\.png$/.test(name))) {
+    const bytes = fs.readFileSync(path.join(site, name));
+    assert.ok(zlib.brotliDecompressSync(fs.readFileSync(path.join(site, name + '.br'))).equals(bytes), `${name}.br`);
+    assert.ok(zlib.gunzipSync(fs.readFileSync(path.join(site, name + '.gz'))).equals(bytes), `${name}.gz`);
+  }
+  assert.equal(names.length, served.length + 2 * served.filter(name => !/\.png$/.test(name)).length, names.join(' '));
   const fetched = ['index.html', 'abc-corner.js', 'abc-corner.wasm', 'abc-corner.data'];
-  const total = fetched.reduce((sum, name) => sum + fs.statSync(path.join(webBuild, name)).size, 0);
+  const total = fetched.reduce((sum, name) => sum + fs.statSync(path.join(site, name)).size, 0);
   assert.ok(total < 1024 * 1024, `${total} bytes`);
   // The 47 pictures ship with it: the cards and icons, whole.
-  assert.ok(fs.statSync(path.join(webBuild, 'abc-corner.data')).size >= 45 * 3046 + 2 * 470);
+  assert.ok(fs.statSync(path.join(site, 'abc-corner.data')).size >= 45 * 3046 + 2 * 470);
 });
 
 test('a parent\'s own cards are kept by the browser and shown from the next start, until the shipped cards are back', () => {
@@ -344,32 +358,6 @@ test('a parent\'s own cards are kept by the browser and shown from the next star
   assert.equal(differences(shippedCardBoard, harness.shots['0003.png']).length, 0, 'the shipped cards again');
 });
 
-test('where the browser holds sound back, a note asks for a tap or key, and the first key starts the sound', async () => {
-  // This browser lets the page play at once; here it holds the sound back as browsers do by
-  // default, until the page is touched.
-  const quiet = await browser.newPage();
-  try {
-    await quiet.evaluateOnNewDocument(() => {
-      const Real = window.AudioContext;
-      window.AudioContext = function(options) {
-        const context = new Real(options);
-        context.suspend();
-        return context;
-      };
-    });
-    await quiet.goto(served.url, { waitUntil: 'domcontentloaded' });
-    await quiet.waitForFunction(() => window.abcPage && window.abcPage.audio && window.abcPage.audio.state === 'suspended' &&
-                                !document.getElementById('sound-note').hidden, { polling: 20, timeout: 10000 });
-    await quiet.keyboard.press('ShiftLeft');  // a key that is nothing to the program
-    await quiet.waitForFunction(() => window.abcPage.audio.state === 'running' &&
-                                document.getElementById('sound-note').hidden, { polling: 20, timeout: 10000 });
-  } finally {
-    await quiet.close();
-  }
-  // Where the page may play at once there is no note at all.
-  assert.equal(await page.evaluate(() => document.getElementById('sound-note').hidden), true);
-});
-
 test('a run that fails says so on the goodbye page, as the program reported it', async () => {
   // A card cut short: the board's loading fails with the runtime error of a short read.
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-short-'));
@@ -381,7 +369,7 @@ test('a run that fails says so on the goodbye page, as the program reported it',
 
   const broken = await browser.newPage();
   try {
-    await broken.goto(served.url, { waitUntil: 'domcontentloaded' });
+    await broken.goto(served.url + '?volume=0', { waitUntil: 'domcontentloaded' });
     await broken.waitForFunction(() => window.abcPage, { polling: 20, timeout: 10000 });
     // The same short card, kept as the page keeps a parent's cards.
     await broken.evaluate(() => window.abcPage.openCards().then(db => new Promise(resolve => {
@@ -418,7 +406,7 @@ test('a PNG for a card whose own card is of another size is made at the shipped 
 
   const own = await browser.newPage();
   try {
-    await own.goto(served.url, { waitUntil: 'domcontentloaded' });
+    await own.goto(served.url + '?volume=0', { waitUntil: 'domcontentloaded' });
     await own.waitForFunction(() => window.abcPage, { polling: 20, timeout: 10000 });
     const pick = async (file, answer) => {
       await own.evaluate(() => { document.getElementById('card-answers').textContent = ''; });
@@ -452,34 +440,27 @@ test('a PNG for a card whose own card is of another size is made at the shipped 
 test('the page\'s audio output plays the chime\'s notes for exactly their program time, at the speaker\'s pitch', async () => {
   // In real time: the page's own trace says when each change was stamped (a late wake-up may
   // lengthen a note here, as on the window), and the output must place each at its sample.
-  const listening = await browser.newPage();
+  // A browser context of its own: one the page has never been touched in, so that the browser
+  // holds its sound back.
+  const context = await browser.createBrowserContext();
+  const listening = await context.newPage();
   try {
-    // Everything the page's audio output is given, as it is given.
-    await listening.evaluateOnNewDocument(() => {
-      window.heard = [];
-      const create = AudioContext.prototype.createScriptProcessor;
-      AudioContext.prototype.createScriptProcessor = function(...args) {
-        const node = create.apply(this, args);
-        Object.defineProperty(node, 'onaudioprocess', { set(handler) {
-          node.addEventListener('audioprocess', event => {
-            handler(event);
-            window.heard.push(Float32Array.from(event.outputBuffer.getChannelData(0)));
-          });
-        } });
-        return node;
-      };
-    });
+    // With ?trace the page keeps what it hands its audio output; the browser holds sound back
+    // until the page's first tap.
     await listening.goto(served.url + '?trace', { waitUntil: 'domcontentloaded' });
+    await peekUntil(listening, 20000, () => !document.getElementById('tap-to-play').hidden);
+    await listening.click('#tap-to-play button');
     await listening.waitForFunction(() => window.abcPage && window.abcPage.state.trace &&
                                     window.abcPage.state.trace.some(line => / wait$/.test(line)), { polling: 20, timeout: 20000 });
     // The output trails program time by its latency (80 ms): wait for that much more to be played.
-    await listening.waitForFunction(() => window.heard.length * 2048 > 48000 * (performance.now() / 1000 - 0.5) &&
-                                    window.heard.length * 2048 >= 48000 * 0.3, { polling: 20, timeout: 10000 });
+    await listening.waitForFunction(() => window.abcPage.state.audio.heard.length * 1024 >= 48000 * 0.3,
+                                    { polling: 20, timeout: 10000 });
     await new Promise(resolve => setTimeout(resolve, 300));
     const samples = await listening.evaluate(() => {
-      const all = new Float32Array(window.heard.reduce((n, b) => n + b.length, 0));
+      const heard = window.abcPage.state.audio.heard;
+      const all = new Float32Array(heard.reduce((n, b) => n + b.length, 0));
       let at = 0;
-      for (const b of window.heard) { all.set(b, at); at += b.length; }
+      for (const b of heard) { all.set(b, at); at += b.length; }
       let text = '';
       const bytes = new Uint8Array(all.buffer);
       for (let i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
@@ -504,8 +485,16 @@ test('the page\'s audio output plays the chime\'s notes for exactly their progra
       assert.ok(Math.abs(tone.hz - 1193182 / Math.floor(1193182 / expected[k].hz)) < 0.5, `note ${k + 1}: ${tone.hz} Hz`);
       if (k > 0) assert.ok(Math.abs(tone.start - (tones[k - 1].start + tones[k - 1].samples)) <= 1, 'one note right after the other');
     });
+    // What the page says it handed its output is what was heard: each note's pitch from the
+    // sample it began at (the wave's edges trail by a few samples).
+    const { pitches, output } = await listening.evaluate(() => window.abcPage.state.audio);
+    assert.equal(output, 'AudioWorklet');
+    const sounding = pitches.filter((pitch, k) => pitch.hz !== 0 && k + 1 < pitches.length && pitches[k + 1].at > pitch.at);
+    assert.deepEqual(sounding.map(pitch => pitch.hz), expected.map(note => note.hz));
+    sounding.forEach((pitch, k) => assert.ok(Math.abs(tones[k].start - pitch.at) <= 20,
+                                             `note ${k + 1} handed at ${pitch.at}, heard from ${tones[k].start}`));
   } finally {
-    await listening.close();
+    await context.close();
   }
 });
 
@@ -513,7 +502,7 @@ test('Ctrl+Break at the menu ends the run as on the harness', async () => {
   const expected = runHarness(program, pictures, '<Ctrl+Break>');
   const breaking = await browser.newPage();
   try {
-    await breaking.goto(served.url, { waitUntil: 'domcontentloaded' });
+    await breaking.goto(served.url + '?volume=0', { waitUntil: 'domcontentloaded' });
     await breaking.waitForFunction(() => window.abcPage && window.abcPage.waiter, { polling: 20, timeout: 10000 });
     await breaking.keyboard.down('ControlLeft');
     await breaking.keyboard.press('Pause');

@@ -64,9 +64,36 @@ bool Similar(const Colour3& a, const Colour3& b) {
   return true;
 }
 
+// A photo's flat pixels take the one of the 16 nearest them, when every drawn pixel within
+// PhotoReach of them has that nearest colour too.
+constexpr int PhotoReach = 1;
+
+void FindPhotoFlats(IndexedImage& canvas, const std::vector<Colour3>& colours, const std::vector<bool>& drawn,
+                    std::vector<bool>& flat) {
+  const int w = canvas.width, h = canvas.height;
+  std::vector<uint8_t> nearest(colours.size(), 0);
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    if (drawn[i]) nearest[i] = NearestColour(colours[i][0], colours[i][1], colours[i][2]);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = canvas.Index(x, y);
+      if (!drawn[i]) continue;
+      bool alike = true;
+      for (int j = std::max(0, y - PhotoReach); j <= std::min(h - 1, y + PhotoReach) && alike; ++j)
+        for (int k = std::max(0, x - PhotoReach); k <= std::min(w - 1, x + PhotoReach); ++k) {
+          const std::size_t n = canvas.Index(k, j);
+          if (drawn[n] && nearest[n] != nearest[i]) alike = false;
+        }
+      if (alike) {
+        flat[i] = true;
+        canvas.pixels[i] = nearest[i];
+      }
+    }
+}
+
 }  // namespace
 
-void DitherOnto(IndexedImage& canvas, const ColourImage& layer) {
+void DitherOnto(IndexedImage& canvas, const ColourImage& layer, Drawing drawing) {
   if (canvas.width != layer.width || canvas.height != layer.height)
     throw std::invalid_argument("a layer must have its canvas's size");
   const int w = canvas.width, h = canvas.height;
@@ -86,6 +113,9 @@ void DitherOnto(IndexedImage& canvas, const ColourImage& layer) {
   // Flat pixels take their area colour, and so do the pixels of the layer's outline (partly
   // transparent ones), in their own colour as if opaque: a hard edge, with no ring of mixed dots.
   std::vector<bool> flat(canvas.pixels.size(), false);
+  if (drawing == Drawing::Photo) {
+    FindPhotoFlats(canvas, colours, drawn, flat);
+  } else {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const std::size_t i = canvas.Index(x, y);
@@ -111,6 +141,7 @@ void DitherOnto(IndexedImage& canvas, const ColourImage& layer) {
     }
   for (std::size_t i = 0; i < colours.size(); ++i)
     if (flat[i]) canvas.pixels[i] = AreaColour(colours[i][0], colours[i][1], colours[i][2]);
+  }
 
   // The rest by error diffusion among themselves. Errors for this row and the next, with a
   // spare cell at either end.

@@ -13,8 +13,14 @@ mergeInto(LibraryManager.library, {
     audio: null,
     ended: false,
 
-    // State the page's tests read: the trace (with ?trace), the print jobs, the end.
-    state: { trace: null, printed: [], exitStatus: null },
+    // State the page's tests read: the trace (with ?trace), the print jobs, the end, and the
+    // audio output: which kind it is ('AudioWorklet', 'ScriptProcessorNode', or 'none'), its
+    // state, the loudest sample handed to it, and with ?trace the pitches handed to it (each
+    // from a sample of the stream on; a stream starts afresh at 0) and the samples themselves
+    // (the first HeardMostSamples of them).
+    state: { trace: null, printed: [], exitStatus: null,
+             audio: { output: 'none', state: 'none', peak: 0, pitches: null, heard: null } },
+    HeardMostSamples: 48000 * 30,
 
     inputArrived: function() {
       if (AbcPage.waiter) {
@@ -60,37 +66,109 @@ mergeInto(LibraryManager.library, {
     },
 
     toggleFullScreen: function() {
-      if (document.fullscreenElement) document.exitFullscreen();
-      else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
+      if (document.fullscreenElement) {
+        document.exitFullscreen();
+        return;
+      }
+      if (!document.documentElement.requestFullscreen) return;
+      var asked = document.documentElement.requestFullscreen();
+      // A phone is held sideways for the picture, where the browser lets the page ask.
+      if (asked && asked.then && AbcPage.touchScreen() && screen.orientation && screen.orientation.lock) {
+        asked.then(function() { return screen.orientation.lock('landscape'); }).catch(function() {});
+      }
+    },
+    touchScreen: function() {
+      return navigator.maxTouchPoints > 0 || (window.matchMedia && matchMedia('(any-pointer: coarse)').matches);
     },
 
-    // Sound starts as soon as the browser allows: at once, or at the first key or tap.
-    startAudio: function() {
+    // The sound, before the program starts: with sound (a volume above 0) the audio output is
+    // opened, and where the browser holds sound back until the page is touched, a "tap to play"
+    // control waits for that first tap, click or key. Resolves when the program may start.
+    startSound: function(sound) {
       var Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
+      if (!sound || !Context) return Promise.resolve();
       var audio = new Context({ sampleRate: 48000 });
+      AbcPage.audio = audio;
+      var shown = AbcPage.state.audio;
+      shown.state = audio.state;
+      audio.onstatechange = function() {
+        shown.state = audio.state;
+        AbcPage.showSoundNote();
+      };
+      if (AbcPage.tracing()) {
+        shown.pitches = [];
+        shown.heard = [];
+      }
+      var output = AbcPage.openOutput(audio).then(function(kind) { shown.output = kind; });
+      // A gesture lets the sound start, whenever it comes.
+      var resume = function() { if (audio.state === 'suspended') audio.resume(); };
+      ['pointerdown', 'pointerup', 'touchend', 'click', 'keydown'].forEach(function(name) {
+        window.addEventListener(name, resume, true);
+      });
+      if (audio.state === 'running') return output;
+      var control = document.getElementById('tap-to-play');
+      control.hidden = false;
+      var firstGesture = new Promise(function(resolve) {
+        var gestures = ['pointerdown', 'pointerup', 'touchend', 'click', 'keydown'];
+        var taken = function(event) {
+          // Only a gesture the browser counts lets sound start (not a touch going down, say).
+          if (navigator.userActivation && !navigator.userActivation.isActive) return;
+          event.preventDefault();
+          gestures.forEach(function(name) { window.removeEventListener(name, taken, true); });
+          control.hidden = true;
+          resolve();
+        };
+        gestures.forEach(function(name) { window.addEventListener(name, taken, true); });
+      });
+      return Promise.all([output, firstGesture]);
+    },
+    tracing: function() { return new URLSearchParams(location.search).has('trace'); },
+
+    // The audio output for the speaker's samples: an AudioWorklet, or where the browser has
+    // none a ScriptProcessorNode; resolves to which it is.
+    openOutput: function(audio) {
+      if (audio.audioWorklet && typeof AudioWorkletNode === 'function') {
+        return audio.audioWorklet.addModule(locateFile('audio-output.js')).then(function() {
+          var node = new AudioWorkletNode(audio, 'abc-speaker', { numberOfInputs: 0, numberOfOutputs: 1,
+                                                                  outputChannelCount: [1] });
+          node.port.onmessage = function(event) {
+            var samples = AbcPage.nextSamples(event.data);
+            node.port.postMessage(samples, [samples.buffer]);
+          };
+          node.connect(audio.destination);
+          return 'AudioWorklet';
+        }, function(error) {
+          console.warn('abc-corner: the audio worklet cannot be loaded (' + error + '); a script processor plays instead');
+          return AbcPage.openScriptProcessor(audio);
+        });
+      }
+      return Promise.resolve(AbcPage.openScriptProcessor(audio));
+    },
+    openScriptProcessor: function(audio) {
       var node = audio.createScriptProcessor(2048, 0, 1);
       node.onaudioprocess = function(event) {
         var out = event.outputBuffer.getChannelData(0);
-        var samples = AbcPage.ended ? 0 : _abc_web_audio_samples(out.length);
-        if (samples) out.set(HEAPF32.subarray(samples >> 2, (samples >> 2) + out.length));
-        else out.fill(0);
+        out.set(AbcPage.nextSamples(out.length));
       };
       node.connect(audio.destination);
-      AbcPage.audio = audio;
-      AbcPage.showSoundNote();
-      audio.onstatechange = AbcPage.showSoundNote;
+      return 'ScriptProcessorNode';
+    },
+    // The speaker's next samples for the output, noted as they are handed over.
+    nextSamples: function(count) {
+      var samples = new Float32Array(count);
+      var from = AbcPage.ended ? 0 : _abc_web_audio_samples(count);
+      if (from) samples.set(HEAPF32.subarray(from >> 2, (from >> 2) + count));
+      var shown = AbcPage.state.audio;
+      for (var i = 0; i < count; ++i) if (Math.abs(samples[i]) > shown.peak) shown.peak = Math.abs(samples[i]);
+      if (shown.heard && shown.heard.length * count < AbcPage.HeardMostSamples) shown.heard.push(samples.slice());
+      return samples;
     },
     showSoundNote: function() {
       var note = document.getElementById('sound-note');
-      if (note) note.hidden = !AbcPage.audio || AbcPage.audio.state === 'running' || AbcPage.ended;
-    },
-    unlockAudio: function() {
-      if (AbcPage.audio && AbcPage.audio.state === 'suspended') AbcPage.audio.resume();
+      if (note) note.hidden = !AbcPage.started || !AbcPage.audio || AbcPage.audio.state === 'running' || AbcPage.ended;
     },
 
     keyDown: function(event) {
-      AbcPage.unlockAudio();
       if (AbcPage.ended) {
         event.preventDefault();
         location.reload();
@@ -112,11 +190,6 @@ mergeInto(LibraryManager.library, {
 
     // A tap or click on the canvas, in page coordinates (0-639, 0-349).
     pointerDown: function(event) {
-      AbcPage.unlockAudio();
-      if (AbcPage.ended) {
-        location.reload();
-        return;
-      }
       var place = AbcPage.view.getBoundingClientRect();
       var box = AbcPage.shownPicture(Math.round(place.width), Math.round(place.height));
       var x = Math.floor((event.clientX - place.left - box.x) * AbcPage.width / box.w);
@@ -186,8 +259,8 @@ mergeInto(LibraryManager.library, {
       if (!AbcPage.cardMakerLoading) {
         AbcPage.cardMakerLoading = new Promise(function(resolve, reject) {
           var script = document.createElement('script');
-          script.src = 'card-maker.js';
-          script.onload = function() { CardMaker().then(resolve, reject); };
+          script.src = locateFile('card-maker.js');
+          script.onload = function() { CardMaker({ locateFile: locateFile }).then(resolve, reject); };
           script.onerror = function() { reject(new Error('card-maker.js cannot be loaded')); };
           document.head.appendChild(script);
         });
@@ -299,21 +372,34 @@ mergeInto(LibraryManager.library, {
   },
 
   abc_page_start__deps: ['$AbcPage'],
-  abc_page_start: function() {
-    var canvas = document.getElementById('screen');
-    AbcPage.context = canvas.getContext('2d');
-    AbcPage.readShippedSizes();
-    AbcPage.ownCards.forEach(function(card) { FS.writeFile('/pictures/' + card[0], card[1]); });
-    AbcPage.ownCards = [];
-    AbcPage.view = document.getElementById('view');
-    AbcPage.prescaled = document.createElement('canvas');
-    window.addEventListener('keydown', AbcPage.keyDown);
-    window.addEventListener('resize', AbcPage.showView);
-    AbcPage.view.addEventListener('pointerdown', AbcPage.pointerDown);
-    var button = document.getElementById('full-screen');
-    if (button) button.addEventListener('click', function() { button.blur(); AbcPage.toggleFullScreen(); });
-    window.abcPage = AbcPage;
-    AbcPage.startAudio();
+  // (The program sleeps in here: what is done once is done inside the sleep, which the program's
+  // waking up again does not repeat.)
+  abc_page_start: function(sound) {
+    Asyncify.handleSleep(function(wakeUp) {
+      var canvas = document.getElementById('screen');
+      AbcPage.context = canvas.getContext('2d');
+      AbcPage.readShippedSizes();
+      AbcPage.ownCards.forEach(function(card) { FS.writeFile('/pictures/' + card[0], card[1]); });
+      AbcPage.ownCards = [];
+      AbcPage.view = document.getElementById('view');
+      AbcPage.prescaled = document.createElement('canvas');
+      window.abcPage = AbcPage;
+      var loading = document.getElementById('loading');
+      if (loading) loading.hidden = true;
+      AbcPage.startSound(sound).then(function() {
+        // The program's own input from here on: the gesture that let the sound start is not
+        // the program's.
+        AbcPage.started = true;
+        window.addEventListener('keydown', AbcPage.keyDown);
+        window.addEventListener('resize', AbcPage.showView);
+        AbcPage.view.addEventListener('pointerdown', AbcPage.pointerDown);
+        var button = document.getElementById('full-screen');
+        if (button) button.addEventListener('click', function() { button.blur(); AbcPage.toggleFullScreen(); });
+        document.getElementById('goodbye').addEventListener('click', function() { location.reload(); });
+        AbcPage.showSoundNote();
+        wakeUp();
+      });
+    });
   },
 
   abc_page_present__deps: ['$AbcPage'],
@@ -362,6 +448,12 @@ mergeInto(LibraryManager.library, {
     return parseInt(value, 10);
   },
 
+  abc_page_audio_pitch__deps: ['$AbcPage'],
+  abc_page_audio_pitch: function(atSample, hz) {
+    var pitches = AbcPage.state.audio.pitches;
+    if (pitches) pitches.push({ at: atSample, hz: hz });
+  },
+
   abc_page_trace__deps: ['$AbcPage'],
   abc_page_trace: function(line) {
     if (!AbcPage.state.trace) AbcPage.state.trace = [];
@@ -397,6 +489,7 @@ mergeInto(LibraryManager.library, {
       document.getElementById('goodbye-report').textContent =
         told.join('\n') || 'The program ended with status ' + status + '.';
     }
+    if (AbcPage.touchScreen()) document.getElementById('goodbye-again').textContent = 'Tap or press a key to play again.';
     document.getElementById('goodbye').hidden = false;
   },
 });
