@@ -325,3 +325,88 @@ test('a page whose program cannot load says so in plain words, and how to serve 
     }
   }
 });
+
+// Where the page shows its picture and its controls, in CSS pixels.
+const placesShown = page => peek(page, () => {
+  const view = document.getElementById('view');
+  const rect = id => { const r = document.querySelector(id).getBoundingClientRect();
+                       return { x: r.left, y: r.top, w: r.width, h: r.height }; };
+  const controls = document.getElementById('controls');
+  return { box: window.abcPage.shownPicture(view.clientWidth, view.clientHeight),
+           controls: [rect('#full-screen'), rect('#cards summary')], hint: document.getElementById('turn-hint').hidden ? null : rect('#turn-hint'),
+           faded: controls.classList.contains('faded'), shown: getComputedStyle(controls).pointerEvents !== 'none' };
+});
+const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+
+test('the controls sit beside the picture where there is room, and over it only on a 4:3 screen, fading there', async () => {
+  const Screens = [
+    { name: 'a phone held sideways', viewport: { width: 915, height: 412, hasTouch: true, isMobile: true }, beside: true },
+    { name: 'a 16:9 window', viewport: { width: 1280, height: 720 }, beside: true },
+    { name: 'a phone held upright', viewport: { width: 412, height: 915, hasTouch: true, isMobile: true }, beside: true, hint: true },
+    { name: 'a 4:3 screen', viewport: { width: 800, height: 600 }, beside: false },
+  ];
+  for (const { name, viewport, beside, hint } of Screens) {
+    await withFreshPage(async page => {
+      await page.goto(served.url + '?trace&volume=0', { waitUntil: 'domcontentloaded' });
+      await atTheMenu(page);
+      const placed = await placesShown(page);
+      const box = { x: placed.box.x, y: placed.box.y, w: placed.box.w, h: placed.box.h };
+      assert.equal(placed.controls.some(control => overlaps(control, box)), !beside, `${name}: ${JSON.stringify(placed)}`);
+      for (const control of placed.controls)
+        assert.ok(control.x >= 0 && control.y >= 0 && control.x + control.w <= viewport.width, `${name}: on the screen`);
+      assert.equal(placed.hint !== null, hint === true, `${name}: the hint to turn the device`);
+      if (placed.hint) assert.ok(!overlaps(placed.hint, box) && placed.hint.y >= box.y + box.h, `${name}: the hint below the picture`);
+      if (beside) {
+        assert.equal(placed.faded, false, name);
+        return;
+      }
+      // Over the picture they go after a few seconds without the pointer near, and come back.
+      assert.equal(placed.faded, false, `${name}: shown at first`);
+      await peekUntil(page, 6000, () => document.getElementById('controls').classList.contains('faded'));
+      assert.equal((await placesShown(page)).shown, false, `${name}: a faded control takes no tap`);
+      const button = placed.controls[0];
+      await page.mouse.move(button.x - 20, button.y + button.h + 20);
+      const back = await placesShown(page);
+      assert.deepEqual([back.faded, back.shown], [false, true], `${name}: back with the pointer near`);
+    }, { viewport });
+  }
+});
+
+test('full screen on a phone asks for landscape where the browser lets it; not on a desktop', async () => {
+  const setUp = () => {
+    window.locked = [];
+    Element.prototype.requestFullscreen = function() { return Promise.resolve(); };
+    screen.orientation.lock = function(orientation) { window.locked.push(orientation); return Promise.resolve(); };
+  };
+  for (const [viewport, expected] of [[{ width: 915, height: 412, hasTouch: true, isMobile: true }, ['landscape']],
+                                      [{ width: 1280, height: 720 }, []]]) {
+    await withFreshPage(async page => {
+      await page.goto(served.url + '?trace&volume=0', { waitUntil: 'domcontentloaded' });
+      await atTheMenu(page);
+      await page.click('#full-screen');
+      await peekUntil(page, 2000, () => true);
+      assert.deepEqual(await peek(page, () => window.locked), expected, JSON.stringify(viewport));
+    }, { viewport, setUp });
+  }
+});
+
+test('on a touch screen the goodbye page says to tap, and a tap there plays again', async () => {
+  await withFreshPage(async page => {
+    await page.goto(served.url + '?trace&volume=0', { waitUntil: 'domcontentloaded' });
+    await atTheMenu(page);
+    await page.keyboard.press('Equal');  // the menu's quick exit
+    await peekUntil(page, 10000, () => !document.getElementById('goodbye').hidden);
+    assert.equal(await peek(page, () => document.getElementById('goodbye').innerText.split('\n')[1]),
+                 'Tap or press a key to play again.');
+    await Promise.all([page.waitForNavigation({ waitUntil: 'domcontentloaded' }), page.touchscreen.tap(400, 200)]);
+    await atTheMenu(page);
+  }, { viewport: { width: 915, height: 412, hasTouch: true, isMobile: true } });
+  await withFreshPage(async page => {
+    await page.goto(served.url + '?trace&volume=0', { waitUntil: 'domcontentloaded' });
+    await atTheMenu(page);
+    await page.keyboard.press('Equal');
+    await peekUntil(page, 10000, () => !document.getElementById('goodbye').hidden);
+    assert.equal(await peek(page, () => document.getElementById('goodbye').innerText.split('\n')[1]),
+                 'Press a key to play again.');
+  });
+});
