@@ -20,7 +20,8 @@ PACKAGES := \
   libjpeg-dev \
   libpixman-1-dev \
   libcups2-dev \
-  librsvg2-bin
+  librsvg2-bin \
+  libdecor-0-plugin-1-cairo
 
 # To make the Debian package (make deb): its dependencies are read with dpkg-shlibdeps.
 DEB_PACKAGES := \
@@ -44,6 +45,8 @@ TEST_PACKAGES := \
   xdotool \
   libx11-dev \
   openbox \
+  sway \
+  grim \
   clang \
   libclang-rt-14-dev \
   desktop-file-utils \

@@ -15,7 +15,7 @@ void RecordingMachine::WaitForInput() {
   typed.pop_front();
 }
 
-void RecordingMachine::Ending(int) {
+void RecordingMachine::Ending(uint64_t, platform::WayOut, int) {
   std::fprintf(stderr, "%d pixels drawn\n", DrawnPixels());
   // A test may have used up the files a process may open; what runs at exit (the sanitizers'
   // checks among it) needs to open files again.

@@ -38,7 +38,7 @@ class RecordingMachine final : public platform::Machine {
   void ConsoleWrote(std::string_view text, bool lineEnd) override {
     console.push_back(lineEnd ? std::string() : std::string(text));
   }
-  void Ending(int status) override;
+  void Ending(uint64_t nowMs, platform::WayOut way, int status) override;
 };
 
 // Installs a fresh RecordingMachine as the machine and starts graphics in mode 1 with the

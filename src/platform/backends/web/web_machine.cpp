@@ -96,12 +96,12 @@ class WebMachine final : public Machine {
     Trace(ProgramTimeMs(), ConsoleTraceLine(text, lineEnd));
   }
 
-  void Ending(int status) override {
+  void Ending(uint64_t nowMs, WayOut, int status) override {
     if (ended_) return;
     ended_ = true;
     PresentNow();
-    HandOver(speaker_.Changed(StampNowMs(), 0));
-    Trace(ProgramTimeMs(), ExitTraceLine(status));
+    HandOver(speaker_.Changed(nowMs, 0));
+    Trace(nowMs, ExitTraceLine(status));
     abc_page_ended(status);
   }
 
