@@ -35,7 +35,12 @@ after(async () => {
 // A page in a browser context of its own, one never touched before (so that the browser holds
 // its sound back), with setUp run in the page before anything of its own; closed after use.
 async function withFreshPage(use, { viewport = { width: 800, height: 600 }, setUp } = {}) {
-  const context = await browser.createBrowserContext();
+  // Right after a context with a service worker has closed, chromium may answer the next
+  // context's creation with an error about a session of the one gone: asked once more then.
+  const context = await browser.createBrowserContext().catch(error => {
+    if (!/Session with given id not found/.test(error.message)) throw error;
+    return new Promise(resolve => setTimeout(resolve, 200)).then(() => browser.createBrowserContext());
+  });
   try {
     const page = await context.newPage();
     await page.setViewport(viewport);
