@@ -63,6 +63,62 @@ mergeInto(LibraryManager.library, {
       v.imageSmoothingEnabled = true;
       v.imageSmoothingQuality = 'low';  // bilinear
       v.drawImage(prescaled, box.x, box.y, box.w, box.h);
+      AbcPage.placeControls();
+    },
+
+    // The page's controls go in the bars beside the picture, never over it: in the bar at its
+    // right where they fit there in a column, else in the bar above it in a row; where there
+    // is no bar (a 4:3 screen) they fade away over the picture after FadeMs without the
+    // pointer near them, and come back when it comes near. In portrait a hint in the bar below
+    // suggests turning the device.
+    FadeMs: 3000,
+    NearPx: 48,
+    placeControls: function() {
+      var controls = document.getElementById('controls'), hint = document.getElementById('turn-hint');
+      var w = AbcPage.view.clientWidth, h = AbcPage.view.clientHeight, margin = 8;
+      if (AbcPage.placedFor === w + 'x' + h) return;
+      AbcPage.placedFor = w + 'x' + h;
+      var box = AbcPage.shownPicture(w, h);
+      controls.style.left = '0px';  // measured where nothing squeezes them
+      var sizeAs = function(direction) {
+        controls.style.flexDirection = direction;
+        return { w: controls.offsetWidth, h: controls.offsetHeight };
+      };
+      var column = sizeAs('column'), row = sizeAs('row');
+      var right = w - box.x - box.w, below = h - box.y - box.h;
+      var over = false;
+      if (right >= column.w + margin && h >= column.h + 2 * margin) {
+        sizeAs('column');
+        controls.style.left = Math.round(box.x + box.w + (right - column.w) / 2) + 'px';
+        controls.style.top = margin + 'px';
+      } else if (box.y >= row.h + 2 * margin && w >= row.w + 2 * margin) {
+        controls.style.left = (w - row.w - margin) + 'px';
+        controls.style.top = Math.round((box.y - row.h) / 2) + 'px';
+      } else {
+        over = true;
+        controls.style.left = (w - row.w - 4) + 'px';
+        controls.style.top = '4px';
+      }
+      controls.classList.toggle('over-picture', over);
+      AbcPage.showControls();
+      hint.hidden = !(h > w && below >= hint.offsetHeight + margin);
+      if (!hint.hidden) hint.style.top = Math.round(box.y + box.h + (below - hint.offsetHeight) / 2) + 'px';
+    },
+    showControls: function() {
+      var controls = document.getElementById('controls');
+      controls.classList.remove('faded');
+      clearTimeout(AbcPage.fadeTimer);
+      if (!controls.classList.contains('over-picture')) return;
+      AbcPage.fadeTimer = setTimeout(function() {
+        if (!controls.contains(document.activeElement) && !document.getElementById('cards').open) controls.classList.add('faded');
+      }, AbcPage.FadeMs);
+    },
+    pointerNear: function(event) {
+      var controls = document.getElementById('controls');
+      if (!controls.classList.contains('over-picture')) return;
+      var place = controls.getBoundingClientRect(), near = AbcPage.NearPx;
+      if (event.clientX >= place.left - near && event.clientX <= place.right + near &&
+          event.clientY >= place.top - near && event.clientY <= place.bottom + near) AbcPage.showControls();
     },
 
     toggleFullScreen: function() {
@@ -227,6 +283,9 @@ mergeInto(LibraryManager.library, {
         AbcPage.started = true;
         window.addEventListener('keydown', AbcPage.keyDown);
         window.addEventListener('resize', AbcPage.showView);
+        window.addEventListener('pointermove', AbcPage.pointerNear);
+        window.addEventListener('pointerdown', AbcPage.pointerNear);
+        document.getElementById('controls').addEventListener('focusin', AbcPage.showControls);
         AbcPage.view.addEventListener('pointerdown', AbcPage.pointerDown);
         var button = document.getElementById('full-screen');
         if (button) button.addEventListener('click', function() { button.blur(); AbcPage.toggleFullScreen(); });
