@@ -64,7 +64,7 @@ platform::SdlMachine& StartMachine(const std::string& audioDriver, const std::st
 void PresentFrame(benchmark::State& state) {
   platform::SdlMachine& machine = StartMachine("dummy");
   for (auto _ : state) machine.PresentNow();
-  machine.Ending(0);
+  machine.Ending(machine.WallClockMs(), platform::WayOut::Program, 0);
 }
 BENCHMARK(PresentFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);  // the fastest counts
 
@@ -134,7 +134,7 @@ void TuneNoteTiming(benchmark::State& state) {
     platform::SdlMachine& machine = StartMachine("disk", audio.string());
     Delay(200);
     PlayTune(BenchTune);
-    machine.Ending(0);
+    machine.Ending(machine.WallClockMs(), platform::WayOut::Program, 0);
     const auto tones = audio_analysis::FindTones(audio_analysis::ReadFloatSamples(audio), 48000);
     // Where each note should begin and end, from the first note's beginning.
     std::vector<std::pair<double, double>> expected;

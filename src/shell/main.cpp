@@ -16,8 +16,9 @@
 int main(int argc, char** argv) {
   platform::CatchTerminationSignals();
   // A reader that goes away (a printer pipe, a trace pipe) is a failed write the caller reports
-  // (EPIPE), never a silent end of the process.
+  // (EPIPE), never a silent end of the process; so is a file grown past the size limit (EFBIG).
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   Settings settings;
   if (std::optional<int> status = ReadSettings(argc, argv, settings)) return *status;
   platform::SetChildLock(settings.childLock);

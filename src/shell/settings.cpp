@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <system_error>
 #include <string_view>
 
 #include "platform/services/open_without_waiting.h"
@@ -118,8 +119,12 @@ bool TakeWholeNumber(const Given& given, int most, const char* what, int& value)
   return true;
 }
 
+// The longest key script file taken: far more than any script written by hand or by a test.
+constexpr std::size_t MostKeyScriptBytes = 1 << 20;
+
 // The whole of a key script file. Only a regular file is read: a folder, FIFO or device
-// would give nothing, or keep the run waiting before it starts.
+// would give nothing, or keep the run waiting before it starts; and only up to
+// MostKeyScriptBytes, so that a file that is no script cannot take the memory.
 bool ReadKeyScript(const std::string& path, std::string& text) {
   std::error_code status;
   std::string error;
@@ -127,13 +132,15 @@ bool ReadKeyScript(const std::string& path, std::string& text) {
     error = status ? status.message() : "not a regular file";
   } else {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream whole;
-    if (in) whole << in.rdbuf();
-    if (in) {
-      text = whole.str();
-      return true;
+    text.resize(MostKeyScriptBytes + 1);
+    if (in) in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!in && !in.eof()) {
+      error = std::strerror(errno);
+    } else {
+      text.resize(static_cast<std::size_t>(in.gcount()));
+      if (text.size() <= MostKeyScriptBytes) return true;
+      error = "longer than " + std::to_string(MostKeyScriptBytes) + " bytes, more than a key script is";
     }
-    error = std::strerror(errno);
   }
   return Fail("cannot read the key script " + path + ": " + error);
 }

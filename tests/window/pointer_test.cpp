@@ -100,7 +100,7 @@ TEST(WindowPointer, APressIsOneTapHoweverLongItIsHeldOrDragged) {
   Push(Button(SDL_MOUSEBUTTONDOWN, place.width / 4, place.height / 2));
   Push(Finger(SDL_FINGERDOWN, 0.25f, 0.5f));
   EXPECT_EQ(Typed(), "");
-  machine->Ending(0);
+  machine->Ending(machine->WallClockMs(), platform::WayOut::Program, 0);
 }
 
 TEST(WindowPointer, InFullScreenThePointerHidesUntilItMoves) {
@@ -133,7 +133,7 @@ TEST(WindowPointer, InFullScreenThePointerHidesUntilItMoves) {
         return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
       },
       60s));
-  machine->Ending(0);
+  machine->Ending(machine->WallClockMs(), platform::WayOut::Program, 0);
 }
 
 }  // namespace

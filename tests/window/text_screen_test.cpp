@@ -84,7 +84,7 @@ TEST(WindowTextScreen, ShowsTheConsoleWithItsCursor) {
   ASSERT_GE(nx, 0);
   EXPECT_EQ(shown(ox, oy), 14);
   EXPECT_EQ(shown(nx, ny), 11);
-  machine->Ending(0);
+  machine->Ending(machine->WallClockMs(), platform::WayOut::Program, 0);
 }
 
 }  // namespace

@@ -55,6 +55,14 @@ bool FormMayBePrinted() {
 
 void FormPrinted() { lastFormPrintedMs = ProgramTimeMs(); }
 
+void ResetPrinter() {
+  device.reset();
+  destination = DefaultDestination;
+  timeoutMs = DefaultTimeoutMs;
+  printDelayMs = 0;
+  lastFormPrintedMs.reset();
+}
+
 const std::string& PrinterDestination() { return destination; }
 bool PrinterIsOpen() { return device != nullptr; }
 void DropPrinter() { device.reset(); }

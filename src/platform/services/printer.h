@@ -32,4 +32,8 @@ bool PrinterIsOpen();
 // Lets go of a printer left open by a runtime error, without a word (a job under way is
 // cancelled), for a program that starts again after the error.
 void DropPrinter();
+// As a run starts: no printer open (one left open is dropped unchecked), the default
+// destination, time-out and print delay, and no form printed yet (a fresh run in the same
+// process, in tests).
+void ResetPrinter();
 }  // namespace platform

@@ -1,11 +1,9 @@
 #include "platform/services/runtime.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
-#include "platform/machine.h"
-#include "platform/services/termination.h"
+#include "platform/services/run_end.h"
 
 namespace platform {
 namespace {
@@ -42,12 +40,4 @@ void ProgramIsUp() { programUp = true; }
 
 }  // namespace platform
 
-void Halt(int code) {
-  if (!platform::ClaimTheEnd()) {
-    if (platform::EndingBySignal()) platform::AwaitTheSignalledEnd();
-    std::_Exit(code);  // a second end inside the first
-  }
-  std::fflush(stdout);
-  platform::TheMachine().Ending(code);
-  std::exit(code);
-}
+void Halt(int code) { platform::EndTheRun(platform::WayOut::Program, code); }
