@@ -91,7 +91,8 @@ TEST(PrintRationing, NoPrinterFromTheEnvironment) {
   fs::create_directories(config / "abc-corner");
   std::ofstream(config / "abc-corner" / "abc-corner.conf") << "printer = " << printer.Path() << "\n";
   const std::string home = "XDG_CONFIG_HOME=" + config.string();
-  EXPECT_EQ(RunHeadless("p y q", PicturesFolder(), {}, {home}).status, 0);
+  // (The test support names a printer of its own in the environment unless told not to.)
+  EXPECT_EQ(RunHeadless("p y q", PicturesFolder(), {}, {home, "ABC_CORNER_PRINTER"}).status, 0);
   EXPECT_EQ(printer.Forms(), 1) << "the file's printer";
   EXPECT_EQ(RunHeadless("p y q", PicturesFolder(), {}, {home, "ABC_CORNER_PRINTER=none"}).status, 0);
   EXPECT_EQ(printer.Forms(), 0);

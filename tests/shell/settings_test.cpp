@@ -119,7 +119,8 @@ TEST(Settings, TheCommandLineWinsOverTheEnvironmentAndTheEnvironmentOverTheFile)
   const std::string home = "XDG_CONFIG_HOME=" + config.string();
   const std::string env = "ABC_CORNER_PRINTER=" + (folder / "env.txt").string();
   const std::string option = (folder / "option.txt").string();
-  EXPECT_EQ(RunHeadless("p y q", PicturesFolder(), {}, {home}).status, 0);
+  // (The test support names a printer of its own in the environment unless told not to.)
+  EXPECT_EQ(RunHeadless("p y q", PicturesFolder(), {}, {home, "ABC_CORNER_PRINTER"}).status, 0);
   EXPECT_EQ(RunHeadless("p y q", PicturesFolder(), {}, {home, env}).status, 0);
   EXPECT_EQ(RunHeadless("p y q", PicturesFolder(), {"--printer", option}, {home, env}).status, 0);
   for (const char* name : {"file.txt", "env.txt", "option.txt"})

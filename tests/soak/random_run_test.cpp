@@ -210,7 +210,7 @@ namespace {
 
 // Under the child lock on a machine with no printer at all, where every Y of the order form is
 // a runtime error, the program starts again each time and no run ends: long runs, of 5000 keys.
-TEST(RandomRun, UnderTheChildLockWithNoPrinterNoRunEnds) {
+TEST(SoakRandomRun, UnderTheChildLockWithNoPrinterNoRunEnds) {
   constexpr unsigned Seeds = 40;
   std::vector<Outcome> outcomes = RunSeeds(Seeds, true, true);
   int restarts = 0;
