@@ -147,7 +147,7 @@ std::vector<Outcome> RunSeeds(unsigned seeds, bool locked) {
 }
 
 // Many seeds; together they cover at least two hours of program time and every screen.
-TEST(RandomRun, EveryRunEndsThroughAnExitWithFlatResources) {
+TEST(SoakRandomRun, EveryRunEndsThroughAnExitWithFlatResources) {
   constexpr unsigned Seeds = 200;
   std::vector<Outcome> outcomes = RunSeeds(Seeds, false);
 
@@ -174,7 +174,7 @@ namespace {
 
 // Under the child lock, the exits, the break key, taps anywhere and keys with modifiers typed
 // again and again never end a run, and every screen is still reached.
-TEST(RandomRun, UnderTheChildLockNoRunEnds) {
+TEST(SoakRandomRun, UnderTheChildLockNoRunEnds) {
   constexpr unsigned Seeds = 60;
   std::vector<Outcome> outcomes = RunSeeds(Seeds, true);
   std::set<std::string> screens;

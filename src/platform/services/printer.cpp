@@ -21,10 +21,12 @@ constexpr const char* DefaultDestination = "cups";
 // An empty setting is the default.
 std::string DestinationOrDefault(std::string value) { return value.empty() ? DefaultDestination : value; }
 
-std::string destination = [] {
+std::string DestinationFromEnvironment() {
   const char* setting = std::getenv("ABC_CORNER_PRINTER");
   return DestinationOrDefault(setting != nullptr ? setting : "");
-}();
+}
+
+std::string destination = DestinationFromEnvironment();
 
 int ReadTimeoutSetting() {
   const char* setting = std::getenv("ABC_CORNER_PRINTER_TIMEOUT_MS");
@@ -52,6 +54,11 @@ void SetPrinterDestination(std::string value) { destination = DestinationOrDefau
 int PrinterTimeoutMs() {
   static const int ms = ReadTimeoutSetting();
   return ms;
+}
+
+void ResetPrinter() {
+  device.reset();
+  destination = DestinationFromEnvironment();
 }
 
 const std::string& PrinterDestination() { return destination; }
