@@ -70,7 +70,7 @@ void PresentFrame(benchmark::State& state) {
     SetBkColor(++frame % 2 == 0 ? 1 : 2);
     machine.PresentNow();
   }
-  machine.Ending(0);
+  machine.Ending(machine.WallClockMs(), platform::WayOut::Program, 0);
 }
 BENCHMARK(PresentFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);  // the fastest counts
 
@@ -106,7 +106,7 @@ void IdleAtTheMenu(benchmark::State& state) {
   RunningProgram program({ABC_CORNER_EXE, "--window"}, folder,
                          EnvironmentWith({"DISPLAY=" + Desktop().Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                                           "XDG_RUNTIME_DIR=" + (folder / "run").string()}));
-  WaitUntil([&] { return Desktop().FindWindow("abc-corner").has_value(); }, 60s);
+  WaitUntil([&] { return Desktop().FindWindow("ABC Corner").has_value(); }, 60s);
   std::this_thread::sleep_for(3s);  // the splash and the first chime are over
   // Its time is the processor time the program used while it waited.
   for (auto _ : state) {
@@ -140,7 +140,7 @@ void TuneNoteTiming(benchmark::State& state) {
     platform::SdlMachine& machine = StartMachine("disk", audio.string());
     Delay(200);
     PlayTune(BenchTune);
-    machine.Ending(0);
+    machine.Ending(machine.WallClockMs(), platform::WayOut::Program, 0);
     const auto tones = audio_analysis::FindTones(audio_analysis::ReadFloatSamples(audio), 48000);
     // Where each note should begin and end, from the first note's beginning.
     std::vector<std::pair<double, double>> expected;

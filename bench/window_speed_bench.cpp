@@ -133,7 +133,7 @@ void KeyToFrame(benchmark::State& state) {
   Desk programDesk, bareDesk;
   auto program = StartTheProgram(programDesk, "key-to-frame");
   auto bare = StartTheBareWindow(bareDesk, "key-to-frame-bare");
-  const WindowPlace programBand = MiddleBand(WindowOf(programDesk, "abc-corner"));
+  const WindowPlace programBand = MiddleBand(WindowOf(programDesk, "ABC Corner"));
   const WindowPlace bareBand = MiddleBand(WindowOf(bareDesk, "bare-window"));
   std::this_thread::sleep_for(3s);  // the splash is over and the menu waits for a key
   double programPeak = 0, barePeak = 0;
@@ -188,7 +188,7 @@ void FirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<double> ratios;
     for (int round = 0; round < 5; ++round) {
-      const double ours = StartToFrame(desk, [&] { return StartTheProgram(desk, "first-frame"); }, "abc-corner");
+      const double ours = StartToFrame(desk, [&] { return StartTheProgram(desk, "first-frame"); }, "ABC Corner");
       const double theirs = StartToFrame(desk, [&] { return StartTheBareWindow(desk, "first-frame-bare"); }, "bare-window");
       if (ours <= 0 || theirs <= 0) {
         state.SkipWithError("a window showed nothing");
@@ -207,7 +207,7 @@ void PeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     auto program = StartTheProgram(programDesk, "peak-memory");
     auto bare = StartTheBareWindow(bareDesk, "peak-memory-bare");
-    const WindowPlace programBand = MiddleBand(WindowOf(programDesk, "abc-corner"));
+    const WindowPlace programBand = MiddleBand(WindowOf(programDesk, "ABC Corner"));
     const WindowPlace bareBand = MiddleBand(WindowOf(bareDesk, "bare-window"));
     std::this_thread::sleep_for(3s);
     for (int round = 0; round < 4; ++round) {

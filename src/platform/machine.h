@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/services/run_end.h"
 #include "platform/surface/screen.h"
 
 namespace platform {
@@ -43,12 +44,15 @@ class Machine {
   // Text written to the console; lineEnd marks a line end rather than text.
   virtual void ConsoleWrote(std::string_view text, bool lineEnd) = 0;
 
-  // The run ends now with this exit status: last chance to silence the speaker and record.
-  virtual void Ending(int status) = 0;
+  // The run ends now, at this program time, this way out (the program's or the machine's
+  // input done) and with this exit status: last chance to silence the speaker and record.
+  // Called once, by EndTheRun.
+  virtual void Ending(uint64_t nowMs, WayOut way, int status) = 0;
 
   // The run is ended from outside (a termination signal), on a thread of its own, while the
   // program thread may be blocked anywhere: bring the speaker to rest and record the end with
   // this status, without waiting for the program thread; the process exits right after.
+  // Called once, by EndTheRun, instead of Ending.
   virtual void Interrupted(int /*status*/) {}
 };
 

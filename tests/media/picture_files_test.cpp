@@ -1,7 +1,13 @@
 // The 47 picture files the build makes, as the program's loaders see them and as the screen
 // shows them, and the converter abc-corner-picture.
 #include <png.h>
+#include <sys/stat.h>
+// jpeglib.h needs size_t and FILE declared before it.
+#include <cstddef>
+#include <cstdio>
+#include <jpeglib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -274,7 +280,7 @@ TEST_F(ConverterTest, FitsAPictureOfOtherProportionsCentredOnTheBackground) {
   };
   for (const Case& c : cases) {
     WriteRgbaPng("square.png", c.width, c.height, [](int, int) { return 0xFF5555FFu; });
-    std::vector<std::string> args = {"square.png", "b.GRF", "--background", "3"};
+    std::vector<std::string> args = {"square.png", "b.GRF", "--whole", "--background", "3"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     RunResult run = Convert(args);
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -373,7 +379,7 @@ void NotAPicture(const fs::path& folder) { WriteBytes(folder / "text.png", {'h',
 INSTANTIATE_TEST_SUITE_P(
     Converter, ConverterErrorTest,
     testing::Values(
-        ConverterError{"a text file as a PNG", {"text.png", "a.GRF"}, NotAPicture, "text.png is not a PNG file"},
+        ConverterError{"a text file as a PNG", {"text.png", "a.GRF"}, NotAPicture, "text.png is not a PNG or JPEG file"},
         ConverterError{"a cut PNG",
                        {"cut.png", "a.GRF"},
                        [](const fs::path& folder) {
@@ -401,6 +407,10 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "a 30 x 30 picture is too big"},
         ConverterError{"no such PNG", {"none.png", "a.GRF"}, [](const fs::path&) {}, "cannot open none.png"},
+        ConverterError{"a FIFO as a photo, which nothing writes",
+                       {"fifo.jpg", "a.GRF"},
+                       [](const fs::path& folder) { ASSERT_EQ(mkfifo((folder / "fifo.jpg").c_str(), 0644), 0); },
+                       "fifo.jpg is not a regular file"},
         ConverterError{"a text file as a GRF", {"text.png", "out.png"}, NotAPicture,
                        "text.png is not a GRF picture: it is 3 bytes long, too short for a GRF header"},
         ConverterError{"a GRF cut short",
@@ -436,7 +446,7 @@ TEST_F(ConverterTest, WithoutTwoNamesShowsHowToUseIt) {
   EXPECT_NE(run.errors.find("usage: abc-corner-picture"), std::string::npos);
   RunResult help = Convert({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.output.find("usage: abc-corner-picture PICTURE.png CARD"), std::string::npos);
+  EXPECT_NE(help.output.find("usage: abc-corner-picture PICTURE CARD"), std::string::npos);
   EXPECT_NE(help.output.find("--raw"), std::string::npos);
 }
 
@@ -518,6 +528,241 @@ TEST_F(ConverterTest, ANameThatIsNoCardsOrAFolderItCannotMakeIsRefused) {
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     EXPECT_FALSE(fs::exists(folder_ / "home/.local/share/abc-corner/pictures/g.GRF")) << c.message;
   }
+}
+
+// A letter or number card keeps its face: the converter draws the card as the shipped one is
+// drawn and puts the picture where the shipped card's picture is.
+struct OwnCardCase {
+  std::string card;
+  int letterColumns;     // the columns of the letter or digit, left of the picture's place
+  int pictureLeft, pictureRight;  // the picture's place across (its right end excluded)
+};
+
+std::vector<OwnCardCase> OwnCards() {
+  std::vector<OwnCardCase> cards;
+  for (char c = 'a'; c <= 'z'; ++c) cards.push_back({std::string(1, c), 48, 48, 93});
+  for (char d = '1'; d <= '9'; ++d) cards.push_back({std::string(1, d), 32, 32, 87});
+  return cards;
+}
+
+void PrintTo(const OwnCardCase& c, std::ostream* out) { *out << c.card; }
+
+class OwnCardTest : public ConverterTest, public testing::WithParamInterface<OwnCardCase> {};
+
+TEST_P(OwnCardTest, KeepsTheShippedCardsLetterAndPutsThePictureInItsPlace) {
+  const OwnCardCase& c = GetParam();
+  // A photo of a flat yellow square: no colour of any card's face.
+  WriteRgbaPng("photo.png", 300, 300, [](int, int) { return 0xFFFF55FFu; });
+  RunResult run = Convert({"photo.png", c.card + ".GRF"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const IndexedImage made = ReadGrf(c.card + ".GRF");
+  const IndexedImage shipped = picture_kit::DecodeGrf(ReadBytes(PicturesFolder() / (c.card + ".GRF")));
+  ASSERT_EQ(made.width, shipped.width);
+  ASSERT_EQ(made.height, shipped.height);
+  int letterPixels = 0;
+  for (int y = 0; y < made.height; ++y)
+    for (int x = 0; x < c.letterColumns; ++x) {
+      ASSERT_EQ(made.At(x, y), shipped.At(x, y)) << c.card << " at " << x << ", " << y;
+      letterPixels += x >= 6 && y >= 6 && y < 42 && shipped.At(x, y) != picture_kit::White;
+    }
+  EXPECT_GT(letterPixels, 150) << "the letter is there";
+  // The square, square on screen, as tall as the picture's place allows, centred across it; the
+  // face white around it.
+  int left = made.width, right = -1, top = made.height, bottom = -1;
+  for (int y = 0; y < made.height; ++y)
+    for (int x = 0; x < made.width; ++x)
+      if (made.At(x, y) == picture_kit::Yellow)
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  ASSERT_GE(left, c.pictureLeft) << c.card;
+  ASSERT_LT(right, c.pictureRight) << c.card;
+  EXPECT_LE(std::abs((left - c.pictureLeft) - (c.pictureRight - 1 - right)), 1) << c.card << ": centred";
+  EXPECT_NEAR(bottom - top + 1, (right - left + 1) / picture_kit::PixelHeight, 1.5) << c.card;
+  for (int y = 0; y < made.height; ++y)
+    for (int x = c.letterColumns; x < made.width; ++x) {
+      const bool inSquare = x >= left && x <= right && y >= top && y <= bottom;
+      if (inSquare) {
+        ASSERT_EQ(made.At(x, y), picture_kit::Yellow) << c.card << " at " << x << ", " << y;
+      } else if (x < c.pictureRight && y > 4 && y < 44) {
+        ASSERT_EQ(made.At(x, y), picture_kit::White) << c.card << " at " << x << ", " << y;
+      }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, OwnCardTest, testing::ValuesIn(OwnCards()),
+                         [](const testing::TestParamInfo<OwnCardCase>& param) {
+                           return std::isdigit(static_cast<unsigned char>(param.param.card[0])) ? "digit" + param.param.card
+                                                                                                : param.param.card;
+                         });
+
+TEST_F(ConverterTest, NoughtKeepsItsDigitLeftOfThePicture) {
+  WriteRgbaPng("photo.png", 300, 300, [](int, int) { return 0xFFFF55FFu; });
+  RunResult run = Convert({"photo.png", "0.GRF"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const IndexedImage made = ReadGrf("0.GRF");
+  int digit = 0, square = 0;
+  for (int y = 0; y < made.height; ++y)
+    for (int x = 0; x < made.width; ++x) {
+      digit += made.At(x, y) == picture_kit::Green;  // the nought's colour
+      square += made.At(x, y) == picture_kit::Yellow;
+      if (made.At(x, y) == picture_kit::Green) {
+        ASSERT_LT(x, 32) << "the digit left of the picture";
+      }
+      if (made.At(x, y) == picture_kit::Yellow) {
+        ASSERT_GE(x, 32) << "the picture right of the digit";
+      }
+    }
+  EXPECT_GT(digit, 200);
+  EXPECT_GT(square, 1500);
+}
+
+TEST_F(ConverterTest, TheFlagTheShapesTheRhymesCardsAndWholeTakeTheWholeCard) {
+  // A square photo on the card's black, as large as the card allows, square on screen, centred.
+  WriteRgbaPng("photo.png", 300, 300, [](int, int) { return 0xFFFF55FFu; });
+  struct Case {
+    std::vector<std::string> args;
+    int width, height;
+  };
+  const Case cases[] = {
+      {{"photo.png", "usaflag.GRF"}, 96, 49}, {{"photo.png", "cir.GRF"}, 96, 49},
+      {{"photo.png", "tri.GRF"}, 96, 49},     {{"photo.png", "shoe.GRF"}, 80, 75},
+      {{"photo.png", "face.GRF"}, 80, 75},    {{"photo.png", "g.GRF", "--whole"}, 96, 49},
+      {{"photo.png", "7.GRF", "--whole"}, 88, 69},
+  };
+  for (const Case& c : cases) {
+    RunResult run = Convert(c.args);
+    ASSERT_EQ(run.status, 0) << c.args[1] << ": " << run.errors;
+    const IndexedImage card = ReadGrf(c.args[1]);
+    ASSERT_EQ(card.width, c.width) << c.args[1];
+    const int columns = std::min(c.width, static_cast<int>(std::lround(c.height * picture_kit::PixelHeight)));
+    const int rows = std::min(c.height, static_cast<int>(std::lround(c.width / picture_kit::PixelHeight)));
+    const int left = (c.width - columns) / 2, top = (c.height - rows) / 2;
+    for (int y = 0; y < card.height; ++y)
+      for (int x = 0; x < card.width; ++x)
+        ASSERT_EQ(card.At(x, y), x >= left && x < left + columns && y >= top && y < top + rows ? picture_kit::Yellow
+                                                                                                 : picture_kit::Black)
+            << c.args[1] << " at " << x << ", " << y;
+  }
+}
+
+// A JPEG file of four coloured quarters, as a camera might store it, with an EXIF orientation.
+std::vector<uint8_t> QuartersJpeg(int width, int height, int orientation) {
+  const uint8_t quarters[4][3] = {{255, 85, 85}, {85, 255, 85}, {85, 85, 255}, {255, 255, 85}};
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 95, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  if (orientation != 0) {
+    // "Exif\0\0", then a little-endian TIFF header and a directory of one entry: the orientation.
+    const uint8_t exif[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                            0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<uint8_t>(orientation), 0, 0, 0, 0, 0, 0, 0};
+    jpeg_write_marker(&info, JPEG_APP0 + 1, exif, sizeof exif);
+  }
+  std::vector<uint8_t> row(static_cast<std::size_t>(width) * 3);
+  while (info.next_scanline < info.image_height) {
+    const int y = static_cast<int>(info.next_scanline);
+    for (int x = 0; x < width; ++x)
+      for (int k = 0; k < 3; ++k)
+        row[static_cast<std::size_t>(x * 3 + k)] = quarters[(y < height / 2 ? 0 : 2) + (x < width / 2 ? 0 : 1)][k];
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&info, rows, 1);
+  }
+  jpeg_finish_compress(&info);
+  std::vector<uint8_t> bytes(out, out + size);
+  jpeg_destroy_compress(&info);
+  free(out);
+  return bytes;
+}
+
+TEST_F(ConverterTest, TakesAJpegPhotoTurnedAsTheCameraSays) {
+  // Stored 64 x 32: light red, light green above, light blue, yellow below. Upright as EXIF
+  // orientation says (the quarters listed top left, top right, bottom left, bottom right).
+  constexpr uint8_t R = picture_kit::LightRed, G = picture_kit::LightGreen, B = picture_kit::LightBlue,
+                    Y = picture_kit::Yellow;
+  struct Case {
+    int orientation;  // 0: no EXIF segment
+    bool tall;        // upright, taller than wide
+    uint8_t quarters[4];
+  };
+  const Case cases[] = {
+      {0, false, {R, G, B, Y}}, {1, false, {R, G, B, Y}}, {2, false, {G, R, Y, B}}, {3, false, {Y, B, G, R}},
+      {4, false, {B, Y, R, G}}, {5, true, {R, B, G, Y}},  {6, true, {B, R, Y, G}},  {7, true, {Y, G, B, R}},
+      {8, true, {G, Y, R, B}},  {9, false, {R, G, B, Y}},  // not an orientation: as stored
+  };
+  for (const Case& c : cases) {
+    WriteBytes(folder_ / "photo.jpg", QuartersJpeg(64, 32, c.orientation));
+    RunResult run = Convert({"photo.jpg", "mine.GRF", "--size", "32x32", "--raw"});
+    ASSERT_EQ(run.status, 0) << c.orientation << ": " << run.errors;
+    const IndexedImage card = ReadGrf("mine.GRF");
+    // Fitted into 32 x 32: 16 x 32 in the middle when tall, 32 x 16 when wide.
+    const int x0 = c.tall ? 12 : 8, x1 = c.tall ? 19 : 24, y0 = c.tall ? 8 : 12, y1 = c.tall ? 24 : 19;
+    const uint8_t seen[4] = {card.At(x0, y0), card.At(x1, y0), card.At(x0, y1), card.At(x1, y1)};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(int{seen[k]}, int{c.quarters[k]}) << "orientation " << c.orientation << ", quarter " << k;
+    EXPECT_EQ(card.At(c.tall ? 4 : 16, c.tall ? 16 : 4), 0) << "orientation " << c.orientation << ": black beside it";
+  }
+}
+
+TEST_F(ConverterTest, ACameraSizedJpegIsTakenAndADamagedOneRefused) {
+  // A photo far larger than a card (read at a fraction of its size), and the same cut short.
+  const std::vector<uint8_t> big = QuartersJpeg(4000, 3000, 6);
+  WriteBytes(folder_ / "big.jpg", big);
+  RunResult run = Convert({"big.jpg", "g.GRF"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const IndexedImage card = ReadGrf("g.GRF");
+  EXPECT_EQ(card.At(60, 10), picture_kit::LightBlue) << "turned: the lower left quarter at the top left";
+  std::vector<uint8_t> cut(big.begin(), big.begin() + static_cast<std::ptrdiff_t>(big.size() / 2));
+  WriteBytes(folder_ / "cut.jpg", cut);
+  fs::remove(folder_ / "g.GRF");
+  RunResult damaged = Convert({"cut.jpg", "g.GRF"});
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_NE(damaged.errors.find("cut.jpg is a damaged JPEG file"), std::string::npos) << damaged.errors;
+  EXPECT_FALSE(fs::exists(folder_ / "g.GRF"));
+}
+
+TEST_F(ConverterTest, APhotosSmoothAreaShowsInOneColourAndItsShadingMixed) {
+  // A photo's grain over a flat light grey-blue (rows above), over shading from dark to light
+  // grey (rows below): the flat part in one colour, the shading a mix of the greys it lies
+  // between, as light as the shading on average.
+  uint32_t seed = 12345;
+  const auto grain = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % 13) - 6;
+  };
+  const auto shade = [](int x) { return 85 + x * 85 / 299; };
+  WriteRgbaPng("photo.png", 300, 300, [&](int x, int y) {
+    const int g = grain();
+    const auto v = [&](int base) { return static_cast<uint32_t>(std::clamp(base + g, 0, 255)); };
+    if (y < 150) return v(160) << 24 | v(165) << 16 | v(180) << 8 | 0xFFu;
+    return v(shade(x)) << 24 | v(shade(x)) << 16 | v(shade(x)) << 8 | 0xFFu;
+  });
+  RunResult run = Convert({"photo.png", "mine.GRF", "--size", "64x44", "--raw"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const IndexedImage card = ReadGrf("mine.GRF");
+  const uint8_t flat = card.At(32, 10);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 12; x < 52; ++x) ASSERT_EQ(card.At(x, y), flat) << "grain shows at " << x << ", " << y;
+  double sum = 0, wanted = 0;
+  int mixed = 0;
+  for (int y = 24; y < 44; ++y)
+    for (int x = 22; x < 42; ++x) {
+      const uint8_t c = card.At(x, y);
+      ASSERT_TRUE(c == picture_kit::LightGray || c == picture_kit::DarkGray) << int{c} << " at " << x << ", " << y;
+      sum += c == picture_kit::LightGray ? 170 : 85;
+      mixed += c == picture_kit::LightGray;
+      wanted += shade((x - 10) * 300 / 44);
+    }
+  EXPECT_GT(mixed, 40) << "the shading is mixed, not one grey";
+  EXPECT_LT(mixed, 360);
+  EXPECT_NEAR(sum / 400, wanted / 400, 12);
 }
 
 }  // namespace

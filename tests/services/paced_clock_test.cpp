@@ -34,6 +34,15 @@ TEST(PacedClock, ADelayEndsAtItsOwnTimeAfterALateWakeUp) {
   EXPECT_EQ(clock.WallClockMs(), 103u);
 }
 
+TEST(PacedClock, ARunBegunLaterCountsFromItsBeginning) {
+  PacedClock clock = StartedClock();
+  Pass(2'500'000);  // the page waited for a tap before the run could begin
+  clock.BeginRun();
+  EXPECT_EQ(clock.WallClockMs(), 0u);
+  Pass(1'000);
+  EXPECT_EQ(clock.WallClockMs(), 1u);
+}
+
 TEST(PacedClock, OnlySoMuchOversleepIsForgivenAndNoneAfterAWaitForAKey) {
   struct Case {
     int64_t lateUs;

@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "platform/platform.h"
+#include "support/harness.h"
 #include "platform/surface/screen.h"
+#include "platform/surface/surface_state.h"
 
 void RecordingMachine::WaitForInput() {
   ++waits;
@@ -15,7 +17,7 @@ void RecordingMachine::WaitForInput() {
   typed.pop_front();
 }
 
-void RecordingMachine::Ending(int) {
+void RecordingMachine::Ending(uint64_t, platform::WayOut, int) {
   std::fprintf(stderr, "%d pixels drawn\n", DrawnPixels());
   // A test may have used up the files a process may open; what runs at exit (the sanitizers'
   // checks among it) needs to open files again.
@@ -26,12 +28,26 @@ void RecordingMachine::Ending(int) {
   }
 }
 
+void StartProgramAfresh() {
+  platform::ResetProgramTime();
+  platform::ResetSpeaker();
+  platform::ResetKeyboard();
+  platform::SetChildLock(false);
+  platform::SetParentExit(nullptr);
+  platform::ClearTapZones();
+  platform::ResetConsole();
+  platform::ResetSurface();
+  platform::ResetPrinter();
+  platform::SetPrinterDestination((ScratchFolder("printer") / "printed").string());
+  platform::SetRandomSeed(0);
+}
+
 RecordingMachine& StartRecordingMachine() {
   static RecordingMachine* machine = nullptr;
   delete machine;
   machine = new RecordingMachine;
   platform::SetMachine(machine);
-  platform::ResetKeyboard();
+  StartProgramAfresh();
   RegisterGraphicsDriver(EgaVgaDriverBlock);
   RegisterGraphicsFont(TriplexFontBlock);
   RegisterGraphicsFont(SansSerifFontBlock);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dither.h"
+#include "exif.h"
 #include "grf.h"
 #include "palette.h"
 #include "picture_slots.h"
@@ -341,6 +342,106 @@ TEST(Scale, AtTheSameSizeCopiesExactly) {
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) EXPECT_EQ(canvas.At(x + 2, y + 3), picture.At(x, y));
   EXPECT_EQ(canvas.At(0, 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using picture_kit::ExifOrientation;
+using picture_kit::PngExifBlock;
+
+// A TIFF header and a first directory with one entry, little- or big-endian.
+std::vector<uint8_t> ExifBlock(bool bigEndian, uint16_t tag, uint16_t type, uint32_t count, uint16_t value) {
+  std::vector<uint8_t> bytes;
+  auto put = [&](uint32_t v, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * (bigEndian ? size - 1 - i : i))));
+  };
+  bytes.push_back(bigEndian ? 'M' : 'I');
+  bytes.push_back(bigEndian ? 'M' : 'I');
+  put(42, 2);
+  put(8, 4);
+  put(1, 2);
+  put(tag, 2);
+  put(type, 2);
+  put(count, 4);
+  put(value, 2);
+  put(0, 2);
+  put(0, 4);
+  return bytes;
+}
+
+TEST(Exif, ReadsTheOrientationAndNothingOutsideTheBlock) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> block;
+    int orientation;
+  };
+  std::vector<uint8_t> cut = ExifBlock(false, 0x0112, 3, 1, 6);
+  cut.resize(20);  // the entry cut off
+  std::vector<uint8_t> farDirectory = ExifBlock(false, 0x0112, 3, 1, 6);
+  farDirectory[4] = 0xF0;  // the directory past the end
+  std::vector<uint8_t> manyEntries = ExifBlock(true, 0x0110, 3, 1, 6);
+  manyEntries[8] = 0xFF;  // 65000-odd entries in a block of one
+  const Case cases[] = {
+      {"little-endian", ExifBlock(false, 0x0112, 3, 1, 6), 6},
+      {"big-endian", ExifBlock(true, 0x0112, 3, 1, 8), 8},
+      {"another tag only", ExifBlock(false, 0x0110, 3, 1, 6), 1},
+      {"not a short", ExifBlock(false, 0x0112, 4, 1, 6), 1},
+      {"two values", ExifBlock(false, 0x0112, 3, 2, 6), 1},
+      {"out of range", ExifBlock(false, 0x0112, 3, 1, 9), 1},
+      {"no byte order", {'X', 'X', 42, 0, 8, 0, 0, 0}, 1},
+      {"empty", {}, 1},
+      {"cut short", cut, 1},
+      {"a directory past the end", farDirectory, 1},
+      {"more entries than the block holds", manyEntries, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExifOrientation(c.block), c.orientation) << c.what;
+}
+
+TEST(Exif, FindsAPngsExifChunkBeforeItsImageData) {
+  const std::vector<uint8_t> block = ExifBlock(false, 0x0112, 3, 1, 3);
+  auto chunk = [](std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+    const auto length = static_cast<uint32_t>(data.size());
+    for (int shift : {24, 16, 8, 0}) png.push_back(static_cast<uint8_t>(length >> shift));
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    png.insert(png.end(), 4, 0);  // the check sum, not looked at
+  };
+  const std::vector<uint8_t> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> png = signature;
+  chunk(png, "IHDR", std::vector<uint8_t>(13, 0));
+  chunk(png, "eXIf", block);
+  chunk(png, "IDAT", {1, 2, 3});
+  EXPECT_EQ(ExifOrientation(PngExifBlock(png)), 3);
+  std::vector<uint8_t> after = signature;
+  chunk(after, "IDAT", {1, 2, 3});
+  chunk(after, "eXIf", block);
+  EXPECT_TRUE(PngExifBlock(after).empty()) << "an eXIf after the image data does not count";
+  std::vector<uint8_t> cut = png;
+  cut.resize(signature.size() + 25 + 10);  // the eXIf chunk cut short
+  EXPECT_TRUE(PngExifBlock(cut).empty());
+}
+
+TEST(Exif, TurnsAPictureUpright) {
+  // A 3 x 2 picture whose pixels are numbered 1 to 6 along its rows.
+  picture_kit::ColourImage stored(3, 2);
+  for (uint32_t i = 0; i < 6; ++i) stored.pixels[i] = i + 1;
+  struct Case {
+    int orientation;
+    int width;
+    std::vector<uint32_t> upright;
+  };
+  const Case cases[] = {
+      {1, 3, {1, 2, 3, 4, 5, 6}}, {2, 3, {3, 2, 1, 6, 5, 4}}, {3, 3, {6, 5, 4, 3, 2, 1}},
+      {4, 3, {4, 5, 6, 1, 2, 3}}, {5, 2, {1, 4, 2, 5, 3, 6}}, {6, 2, {4, 1, 5, 2, 6, 3}},
+      {7, 2, {6, 3, 5, 2, 4, 1}}, {8, 2, {3, 6, 2, 5, 1, 4}}, {0, 3, {1, 2, 3, 4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    const picture_kit::ColourImage upright = picture_kit::TurnUpright(stored, c.orientation);
+    EXPECT_EQ(upright.width, c.width) << c.orientation;
+    EXPECT_EQ(upright.pixels, c.upright) << c.orientation;
+  }
 }
 
 }  // namespace

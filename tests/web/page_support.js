@@ -9,12 +9,12 @@ const { PNG } = require('pngjs');
 
 const { serveFolder } = require('../../tools/web-serve');
 
-// The options for Debian's chromium, headless, with a profile of its own.
+// The options for Debian's chromium, headless, with a profile of its own, and the browser's
+// own rule for sound: held back until the page is touched.
 function chromiumArgs(profile) {
   const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
                 '--window-size=800,600'];
-  args.push('--autoplay-policy=no-user-gesture-required');
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return args;
 }
@@ -70,4 +70,27 @@ function speakerParts(lines) {
   return parts.map(part => part.map(event => `+${event.time - part[0].time} ${event.change}`));
 }
 
-module.exports = { serveFolder, chromiumArgs, readPng, writePng, runHarness, speakerParts };
+// Looks at a page without touching it: puppeteer's own evaluate counts as a user's gesture,
+// which would let the page's sound start. fn(...args) in the page, its value back.
+const sessions = new WeakMap();
+async function peek(page, fn, ...args) {
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  const { result, exceptionDetails } = await sessions.get(page).send('Runtime.evaluate', {
+    expression: `(${fn})(...${JSON.stringify(args)})`, returnByValue: true, awaitPromise: true });
+  if (exceptionDetails) throw new Error(`in the page: ${exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text}`);
+  return result.value;
+}
+
+// Waits until fn(...args) in the page is true, looking without touching it, for at most
+// timeoutMs; its value.
+async function peekUntil(page, timeoutMs, fn, ...args) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await peek(page, fn, ...args).catch(() => undefined);  // between pages, say
+    if (value) return value;
+    if (Date.now() > until) throw new Error(`not so within ${timeoutMs} ms: ${fn}`);
+    await new Promise(resolve => setTimeout(resolve, 20));
+  }
+}
+
+module.exports = { serveFolder, chromiumArgs, readPng, writePng, runHarness, speakerParts, peek, peekUntil };

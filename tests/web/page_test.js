@@ -10,10 +10,12 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
-const { serveFolder, chromiumArgs, writePng, runHarness, speakerParts } = require('./page_support');
+const { serveFolder, chromiumArgs, writePng, runHarness, speakerParts, peekUntil } = require('./page_support');
 const { spawnSync } = require('node:child_process');
 
 const [webBuild, program, pictures] = process.argv.slice(2).map(p => path.resolve(p));
+// What the page serves: the site folder of the web build.
+const site = path.join(webBuild, 'site');
 const Chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // The keys typed, each at a wait for a key, as the page's key codes and as the harness's: the
@@ -32,7 +34,6 @@ const canvasAtWait = [];  // the canvas at each wait for a key, in order
 const viewChecks = [];     // the view against the screen, at two sizes of the page
 let pageKeys;
 const pageErrors = [];  // uncaught errors in the page
-let cards, cardAnswers, ownCardBoard, shippedCardBoard;
 let splash, pageTrace, pageState, printView, goodbyeShown, reloadedTrace;
 
 // The canvas now, or the pixels kept aside in the page under that name.
@@ -113,7 +114,7 @@ function describe(places, width) {
 
 before(async () => {
   harness = runHarness(program, pictures, `+${SplashMs} <Shot> ` + Keys.map(k => k[1]).join(' '));
-  served = await serveFolder(webBuild);
+  served = await serveFolder(site);
   profile = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-profile-'));
   browser = await puppeteer.launch({ executablePath: Chromium, headless: true, args: chromiumArgs(profile),
                                      protocolTimeout: 60000 });
@@ -201,40 +202,12 @@ before(async () => {
   await Promise.all([page.waitForNavigation({ waitUntil: 'domcontentloaded' }), page.keyboard.press('KeyA')]);
   await untilWaits(1);
   reloadedTrace = await page.evaluate(() => window.abcPage.state.trace);
-
-  // A parent's own cards: B's picture put on the A card; on the C card a PNG that is the card as
-  // the screen shows it (96 x 67 for 96 x 49, shaded, so that it is dithered); on the D card a
-  // large square PNG, scaled to fit; and a file that is no card's.
-  cards = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-cards-'));
-  fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(cards, 'a.grf'));
-  writePng(path.join(cards, 'c.png'), 96, 67, (x, y) => [x * 2, 255 - y * 3, 128, 255]);
-  writePng(path.join(cards, 'D.PNG'), 300, 300, () => [255, 255, 85, 255]);
-  fs.writeFileSync(path.join(cards, 'nothing.grf'), Buffer.alloc(3046));
-  const input = await page.$('#card-files');
-  await input.uploadFile(...['a.grf', 'c.png', 'D.PNG', 'nothing.grf'].map(name => path.join(cards, name)));
-  await page.waitForFunction(() => /d\.GRF: kept/.test(document.getElementById('card-answers').textContent),
-                             { polling: 20, timeout: 10000 });
-  cardAnswers = await page.evaluate(() => document.getElementById('card-answers').textContent);
-  const boardAfterReload = async () => {
-    await page.reload({ waitUntil: 'domcontentloaded' });
-    await untilWaits(1);
-    await page.keyboard.press('KeyA');
-    await untilWaits(2);
-    return canvasPixels();
-  };
-  ownCardBoard = await boardAfterReload();
-  await page.click('#cards summary');
-  await page.click('#forget-cards');
-  await page.waitForFunction(() => /shipped cards are back/.test(document.getElementById('card-answers').textContent),
-                             { polling: 20, timeout: 10000 });
-  shippedCardBoard = await boardAfterReload();
 });
 
 after(async () => {
   if (browser) await browser.close();
   if (served) served.server.close();
   if (profile) fs.rmSync(profile, { recursive: true, force: true });
-  if (cards) fs.rmSync(cards, { recursive: true, force: true });
 });
 
 test('the splash in the canvas is the harness\'s, but for the two randomly coloured copies of the title', () => {
@@ -308,66 +281,24 @@ test('the page runs without an uncaught error, its end included', () => {
   assert.deepEqual(pageErrors, []);
 });
 
-test('the page is well under a megabyte: everything it fetches', () => {
+test('the site is the page\'s files alone, each with its compressed copies, and well under a megabyte', () => {
+  const names = fs.readdirSync(site).sort();
+  const served = names.filter(name => !/\.(br|gz)$/.test(name));
+  assert.deepEqual(served, ['abc-corner.data', 'abc-corner.js', 'abc-corner.wasm', 'audio-output.js', 'card-maker.js',
+                            'card-maker.wasm', 'favicon.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-192.png',
+                            'icon-maskable-512.png', 'index.html', 'manifest.webmanifest', 'service-worker.js']);
+  const zlib = require('node:zlib');
+  for (const name of served.filter(name => !/\.png$/.test(name))) {
+    const bytes = fs.readFileSync(path.join(site, name));
+    assert.ok(zlib.brotliDecompressSync(fs.readFileSync(path.join(site, name + '.br'))).equals(bytes), `${name}.br`);
+    assert.ok(zlib.gunzipSync(fs.readFileSync(path.join(site, name + '.gz'))).equals(bytes), `${name}.gz`);
+  }
+  assert.equal(names.length, served.length + 2 * served.filter(name => !/\.png$/.test(name)).length, names.join(' '));
   const fetched = ['index.html', 'abc-corner.js', 'abc-corner.wasm', 'abc-corner.data'];
-  const total = fetched.reduce((sum, name) => sum + fs.statSync(path.join(webBuild, name)).size, 0);
+  const total = fetched.reduce((sum, name) => sum + fs.statSync(path.join(site, name)).size, 0);
   assert.ok(total < 1024 * 1024, `${total} bytes`);
   // The 47 pictures ship with it: the cards and icons, whole.
-  assert.ok(fs.statSync(path.join(webBuild, 'abc-corner.data')).size >= 45 * 3046 + 2 * 470);
-});
-
-test('a parent\'s own cards are kept by the browser and shown from the next start, until the shipped cards are back', () => {
-  assert.match(cardAnswers, /nothing\.grf: no card has that name/);
-  assert.match(cardAnswers, /a\.GRF: kept/);
-  assert.match(cardAnswers, /c\.GRF: kept/);
-  // The harness with the same cards in a folder of its own: B's picture on A, and the C picture
-  // made into its card by abc-corner-picture.
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-own-'));
-  for (const name of fs.readdirSync(pictures)) fs.copyFileSync(path.join(pictures, name), path.join(folder, name));
-  fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(folder, 'a.GRF'));
-  const converter = path.join(path.dirname(program), 'abc-corner-picture');
-  const made = spawnSync(converter, [path.join(cards, 'c.png'), path.join(folder, 'c.GRF')], { encoding: 'utf8' });
-  assert.equal(made.status, 0, made.stderr);
-  const own = runHarness(program, folder, 'a');
-  fs.rmSync(folder, { recursive: true, force: true });
-  const expected = own.shots['0002.png'];
-  assert.notEqual(differences(expected, harness.shots['0003.png']).length, 0, 'the cards show on the board');
-  // The D card (at 310, 10, 96 x 49 as it shows) is the page's own: a yellow square, scaled
-  // as the screen shows it, 49 rows tall and so 67 pixels wide, centred.
-  const inD = i => { const x = i % 640, y = Math.floor(i / 640); return x >= 310 && x < 406 && y >= 10 && y < 59; };
-  const elsewhere = differences(ownCardBoard, expected).filter(i => !inD(i));
-  assert.equal(elsewhere.length, 0, 'the own A and C cards on the board: ' + describe(elsewhere, 640));
-  const colourAt = (x, y) => Array.from(ownCardBoard.rgb.subarray(3 * (y * 640 + x), 3 * (y * 640 + x) + 3));
-  assert.deepEqual(colourAt(358, 34), [255, 255, 85], 'the D picture fills the middle of its card');
-  assert.deepEqual(colourAt(358 - 30, 12), [255, 255, 85], 'and is 67 pixels wide');
-  assert.notDeepEqual(colourAt(358 - 40, 34), [255, 255, 85], 'no wider');
-  assert.equal(differences(shippedCardBoard, harness.shots['0003.png']).length, 0, 'the shipped cards again');
-});
-
-test('where the browser holds sound back, a note asks for a tap or key, and the first key starts the sound', async () => {
-  // This browser lets the page play at once; here it holds the sound back as browsers do by
-  // default, until the page is touched.
-  const quiet = await browser.newPage();
-  try {
-    await quiet.evaluateOnNewDocument(() => {
-      const Real = window.AudioContext;
-      window.AudioContext = function(options) {
-        const context = new Real(options);
-        context.suspend();
-        return context;
-      };
-    });
-    await quiet.goto(served.url, { waitUntil: 'domcontentloaded' });
-    await quiet.waitForFunction(() => window.abcPage && window.abcPage.audio && window.abcPage.audio.state === 'suspended' &&
-                                !document.getElementById('sound-note').hidden, { polling: 20, timeout: 10000 });
-    await quiet.keyboard.press('ShiftLeft');  // a key that is nothing to the program
-    await quiet.waitForFunction(() => window.abcPage.audio.state === 'running' &&
-                                document.getElementById('sound-note').hidden, { polling: 20, timeout: 10000 });
-  } finally {
-    await quiet.close();
-  }
-  // Where the page may play at once there is no note at all.
-  assert.equal(await page.evaluate(() => document.getElementById('sound-note').hidden), true);
+  assert.ok(fs.statSync(path.join(site, 'abc-corner.data')).size >= 45 * 3046 + 2 * 470);
 });
 
 test('a run that fails says so on the goodbye page, as the program reported it', async () => {
@@ -381,10 +312,10 @@ test('a run that fails says so on the goodbye page, as the program reported it',
 
   const broken = await browser.newPage();
   try {
-    await broken.goto(served.url, { waitUntil: 'domcontentloaded' });
+    await broken.goto(served.url + '?volume=0', { waitUntil: 'domcontentloaded' });
     await broken.waitForFunction(() => window.abcPage, { polling: 20, timeout: 10000 });
     // The same short card, kept as the page keeps a parent's cards.
-    await broken.evaluate(() => window.abcPage.openCards().then(db => new Promise(resolve => {
+    await broken.evaluate(() => window.abcCards.openStore().then(db => new Promise(resolve => {
       const transaction = db.transaction('cards', 'readwrite');
       transaction.objectStore('cards').put(new Uint8Array(100).buffer, 'a.GRF');
       transaction.oncomplete = () => { db.close(); resolve(); };
@@ -397,89 +328,36 @@ test('a run that fails says so on the goodbye page, as the program reported it',
       goodbye: !document.getElementById('goodbye').hidden,
       report: document.getElementById('goodbye-report').textContent }));
     assert.deepEqual(shown, { status: failed.status, goodbye: true, report: failed.output.replace(/\r?\n$/, '').replace(/\r/g, '') });
-    await broken.evaluate(() => window.abcPage.forgetCards());
+    await broken.evaluate(() => window.abcCards.forgetCards());
   } finally {
     await broken.close();
-  }
-});
-
-test('a PNG for a card whose own card is of another size is made at the shipped card\'s size', async () => {
-  // The parent's own card for the S icon (30 x 29) is a whole card (B's, 96 x 49), kept and so
-  // shown from the next start; then a PNG for the icon, the icon as the screen shows it. The
-  // card made of it is the one abc-corner-picture makes: the icon's size, in the icon's bytes.
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-sizes-'));
-  fs.mkdirSync(path.join(folder, 'own'));
-  fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(folder, 'own', 's1.grf'));
-  writePng(path.join(folder, 's1.png'), 30, 40, (x, y) => [x * 8, 255 - y * 6, 60, 255]);
-  const converter = path.join(path.dirname(program), 'abc-corner-picture');
-  const made = spawnSync(converter, [path.join(folder, 's1.png'), path.join(folder, 's1.GRF')], { encoding: 'utf8' });
-  assert.equal(made.status, 0, made.stderr);
-  const expected = fs.readFileSync(path.join(folder, 's1.GRF'));
-
-  const own = await browser.newPage();
-  try {
-    await own.goto(served.url, { waitUntil: 'domcontentloaded' });
-    await own.waitForFunction(() => window.abcPage, { polling: 20, timeout: 10000 });
-    const pick = async (file, answer) => {
-      await own.evaluate(() => { document.getElementById('card-answers').textContent = ''; });
-      await (await own.$('#card-files')).uploadFile(file);
-      await own.waitForFunction(() => document.getElementById('card-answers').textContent !== '',
-                                { polling: 20, timeout: 10000 });
-      assert.match(await own.evaluate(() => document.getElementById('card-answers').textContent), answer);
-    };
-    const kept = () => own.evaluate(() => window.abcPage.openCards().then(db => new Promise(resolve => {
-      const request = db.transaction('cards').objectStore('cards').get('s1.GRF');
-      request.onsuccess = () => { db.close(); resolve(Array.from(new Uint8Array(request.result))); };
-    })));
-    await pick(path.join(folder, 'own', 's1.grf'), /s1\.GRF: kept/);
-    await own.reload({ waitUntil: 'domcontentloaded' });
-    await own.waitForFunction(() => window.abcPage && window.abcPage.waiter, { polling: 20, timeout: 10000 });
-    await pick(path.join(folder, 's1.png'), /s1\.GRF: kept/);
-    const card = Buffer.from(await kept());
-    assert.deepEqual([card.length, card.readUInt16LE(0) + 1, card.readUInt16LE(2) + 1], [expected.length, 30, 29],
-                     'the icon\'s bytes and size');
-    assert.ok(card.equals(expected), 'the icon as the converter makes it');
-    // And a card of the icon's own size is no card too short for it.
-    await pick(path.join(pictures, 's1.GRF'), /s1\.GRF: kept/);
-    assert.deepEqual(Buffer.from(await kept()), fs.readFileSync(path.join(pictures, 's1.GRF')));
-  } finally {
-    await own.evaluate(() => window.abcPage.forgetCards()).catch(() => {});
-    await own.close();
-    fs.rmSync(folder, { recursive: true, force: true });
   }
 });
 
 test('the page\'s audio output plays the chime\'s notes for exactly their program time, at the speaker\'s pitch', async () => {
   // In real time: the page's own trace says when each change was stamped (a late wake-up may
   // lengthen a note here, as on the window), and the output must place each at its sample.
-  const listening = await browser.newPage();
+  // A browser context of its own: one the page has never been touched in, so that the browser
+  // holds its sound back.
+  const context = await browser.createBrowserContext();
+  const listening = await context.newPage();
   try {
-    // Everything the page's audio output is given, as it is given.
-    await listening.evaluateOnNewDocument(() => {
-      window.heard = [];
-      const create = AudioContext.prototype.createScriptProcessor;
-      AudioContext.prototype.createScriptProcessor = function(...args) {
-        const node = create.apply(this, args);
-        Object.defineProperty(node, 'onaudioprocess', { set(handler) {
-          node.addEventListener('audioprocess', event => {
-            handler(event);
-            window.heard.push(Float32Array.from(event.outputBuffer.getChannelData(0)));
-          });
-        } });
-        return node;
-      };
-    });
+    // With ?trace the page keeps what it hands its audio output; the browser holds sound back
+    // until the page's first tap.
     await listening.goto(served.url + '?trace', { waitUntil: 'domcontentloaded' });
+    await peekUntil(listening, 20000, () => !document.getElementById('tap-to-play').hidden);
+    await listening.click('#tap-to-play button');
     await listening.waitForFunction(() => window.abcPage && window.abcPage.state.trace &&
                                     window.abcPage.state.trace.some(line => / wait$/.test(line)), { polling: 20, timeout: 20000 });
     // The output trails program time by its latency (80 ms): wait for that much more to be played.
-    await listening.waitForFunction(() => window.heard.length * 2048 > 48000 * (performance.now() / 1000 - 0.5) &&
-                                    window.heard.length * 2048 >= 48000 * 0.3, { polling: 20, timeout: 10000 });
+    await listening.waitForFunction(() => window.abcPage.state.audio.heard.length * 1024 >= 48000 * 0.3,
+                                    { polling: 20, timeout: 10000 });
     await new Promise(resolve => setTimeout(resolve, 300));
     const samples = await listening.evaluate(() => {
-      const all = new Float32Array(window.heard.reduce((n, b) => n + b.length, 0));
+      const heard = window.abcPage.state.audio.heard;
+      const all = new Float32Array(heard.reduce((n, b) => n + b.length, 0));
       let at = 0;
-      for (const b of window.heard) { all.set(b, at); at += b.length; }
+      for (const b of heard) { all.set(b, at); at += b.length; }
       let text = '';
       const bytes = new Uint8Array(all.buffer);
       for (let i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
@@ -504,8 +382,16 @@ test('the page\'s audio output plays the chime\'s notes for exactly their progra
       assert.ok(Math.abs(tone.hz - 1193182 / Math.floor(1193182 / expected[k].hz)) < 0.5, `note ${k + 1}: ${tone.hz} Hz`);
       if (k > 0) assert.ok(Math.abs(tone.start - (tones[k - 1].start + tones[k - 1].samples)) <= 1, 'one note right after the other');
     });
+    // What the page says it handed its output is what was heard: each note's pitch from the
+    // sample it began at (the wave's edges trail by a few samples).
+    const { pitches, output } = await listening.evaluate(() => window.abcPage.state.audio);
+    assert.equal(output, 'AudioWorklet');
+    const sounding = pitches.filter((pitch, k) => pitch.hz !== 0 && k + 1 < pitches.length && pitches[k + 1].at > pitch.at);
+    assert.deepEqual(sounding.map(pitch => pitch.hz), expected.map(note => note.hz));
+    sounding.forEach((pitch, k) => assert.ok(Math.abs(tones[k].start - pitch.at) <= 20,
+                                             `note ${k + 1} handed at ${pitch.at}, heard from ${tones[k].start}`));
   } finally {
-    await listening.close();
+    await context.close();
   }
 });
 
@@ -513,7 +399,7 @@ test('Ctrl+Break at the menu ends the run as on the harness', async () => {
   const expected = runHarness(program, pictures, '<Ctrl+Break>');
   const breaking = await browser.newPage();
   try {
-    await breaking.goto(served.url, { waitUntil: 'domcontentloaded' });
+    await breaking.goto(served.url + '?volume=0', { waitUntil: 'domcontentloaded' });
     await breaking.waitForFunction(() => window.abcPage && window.abcPage.waiter, { polling: 20, timeout: 10000 });
     await breaking.keyboard.down('ControlLeft');
     await breaking.keyboard.press('Pause');

@@ -12,7 +12,7 @@ if [ ! -x "$chromium" ]; then echo "cannot run: chromium is not installed at $ch
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   echo "cannot run: node and npm are not installed"; exit 77
 fi
-if [ "$1" != --install-only ] && [ ! -f "$1/abc-corner.wasm" ]; then echo "no web build in $1: run make web first" >&2; exit 1; fi
+if [ "$1" != --install-only ] && [ ! -f "$1/site/abc-corner.wasm" ]; then echo "no web build in $1: run make web first" >&2; exit 1; fi
 # The driver's packages, exactly as locked, installed once (and again when the lock changes).
 if ! cmp -s "$here/package-lock.json" "$packages/package-lock.json" ||
    ! cmp -s "$here/package-lock.json" "$packages/node_modules/.installed-from-lock.json"; then
@@ -22,4 +22,9 @@ if ! cmp -s "$here/package-lock.json" "$packages/package-lock.json" ||
   cp "$here/package-lock.json" "$packages/node_modules/.installed-from-lock.json"
 fi
 [ "$1" = --install-only ] && exit 0
-exec env CHROMIUM="$chromium" NODE_PATH="$packages/node_modules" node --test-reporter=spec "$here/page_test.js" "$@"
+status=0
+# ABC_PAGE_TEST names other test files of this folder to run instead (cards_test.js).
+for tests in ${ABC_PAGE_TEST:-page_test.js app_test.js}; do
+  env CHROMIUM="$chromium" NODE_PATH="$packages/node_modules" node --test-reporter=spec "$here/$tests" "$@" || status=1
+done
+exit $status

@@ -89,6 +89,29 @@ TEST(WebSpeaker, AfterAPauseInPlayingTheStreamStartsAfreshWithoutWhatCameMeanwhi
               static_cast<double>(resumedAt + WebSpeaker::LatencySamples + 70 * PerMs + SpeakerWave::EdgeDelay), 3);
 }
 
+TEST(WebSpeaker, ThePitchesHandedToTheStreamAreWhereTheyAreHeard) {
+  Stream s;
+  EXPECT_FALSE(s.speaker.Changed(990, 440)) << "before the stream plays nothing is handed over";
+  // The stream starts from the pitch of the moment, at its first sample.
+  std::vector<float> buffer(2048);
+  const auto fresh = s.speaker.Render(1000, buffer);
+  s.samples.assign(buffer.begin(), buffer.end());
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->at, 0);
+  EXPECT_EQ(fresh->hz, 440u);
+  EXPECT_FALSE(s.speaker.Render(1020, buffer)) << "a stream going on starts nothing";
+  s.samples.insert(s.samples.end(), buffer.begin(), buffer.end());
+  const auto silence = s.speaker.Changed(1030, 0);
+  const auto note = s.speaker.Changed(1050, 523);
+  s.Play(1060, 4);
+  ASSERT_TRUE(silence && note);
+  EXPECT_EQ(note->hz, 523u);
+  EXPECT_EQ(note->at - silence->at, 20 * PerMs);
+  // Where the note is said to begin, it is heard (its edge trailing by the wave's delay).
+  EXPECT_NEAR(static_cast<double>(s.Sounding(silence->at + SpeakerWave::EdgeDelay + 50).first),
+              static_cast<double>(note->at + SpeakerWave::EdgeDelay), 3);
+}
+
 TEST(WebSpeaker, ChangesLateForTheStreamMoveLaterTogetherKeepingTheirDistances) {
   Stream s;
   // The output has asked for 20480 samples by wall time 180 (it runs ahead): program time 100

@@ -73,7 +73,7 @@ TEST(WindowPointer, APressIsOneTapHoweverLongItIsHeldOrDragged) {
   StartGraphics();
   machine->PresentNow();
   std::optional<unsigned long> window;
-  ASSERT_TRUE(WaitUntil([&] { return (window = d.desktop.FindWindow("abc-corner")).has_value(); }, 60s));
+  ASSERT_TRUE(WaitUntil([&] { return (window = d.desktop.FindWindow("ABC Corner")).has_value(); }, 60s));
   const WindowPlace place = d.desktop.PlaceOf(*window);
   platform::SetTapZones(Halves);
   Typed();
@@ -100,7 +100,7 @@ TEST(WindowPointer, APressIsOneTapHoweverLongItIsHeldOrDragged) {
   Push(Button(SDL_MOUSEBUTTONDOWN, place.width / 4, place.height / 2));
   Push(Finger(SDL_FINGERDOWN, 0.25f, 0.5f));
   EXPECT_EQ(Typed(), "");
-  machine->Ending(0);
+  machine->Ending(machine->WallClockMs(), platform::WayOut::Program, 0);
 }
 
 TEST(WindowPointer, InFullScreenThePointerHidesUntilItMoves) {
@@ -110,7 +110,7 @@ TEST(WindowPointer, InFullScreenThePointerHidesUntilItMoves) {
   ASSERT_GE(RegisterGraphicsDriver(EgaVgaDriverBlock), 0);
   StartGraphics();
   machine->PresentNow();
-  ASSERT_TRUE(WaitUntil([&] { return d.desktop.FindWindow("abc-corner").has_value(); }, 60s));
+  ASSERT_TRUE(WaitUntil([&] { return d.desktop.FindWindow("ABC Corner").has_value(); }, 60s));
   // The window hears of the pointer where it rests as the window comes, and again when the
   // window changes size: neither is a move.
   ASSERT_TRUE(WaitUntil(
@@ -133,7 +133,7 @@ TEST(WindowPointer, InFullScreenThePointerHidesUntilItMoves) {
         return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
       },
       60s));
-  machine->Ending(0);
+  machine->Ending(machine->WallClockMs(), platform::WayOut::Program, 0);
 }
 
 }  // namespace

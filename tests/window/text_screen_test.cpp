@@ -32,7 +32,7 @@ TEST(WindowTextScreen, ShowsTheConsoleWithItsCursor) {
   machine->PresentNow();
 
   std::optional<unsigned long> window;
-  ASSERT_TRUE(WaitUntil([&] { return (window = desktop.FindWindow("abc-corner")).has_value(); }, 60s));
+  ASSERT_TRUE(WaitUntil([&] { return (window = desktop.FindWindow("ABC Corner")).has_value(); }, 60s));
   std::vector<uint32_t> screen(platform::ScreenWidth * platform::ScreenHeight);
   platform::RenderScreen(screen.data());
   // The cursor: row 1, column 6, the two bottom lines of its cell in the cell's colour (grey).
@@ -84,7 +84,7 @@ TEST(WindowTextScreen, ShowsTheConsoleWithItsCursor) {
   ASSERT_GE(nx, 0);
   EXPECT_EQ(shown(ox, oy), 14);
   EXPECT_EQ(shown(nx, ny), 11);
-  machine->Ending(0);
+  machine->Ending(machine->WallClockMs(), platform::WayOut::Program, 0);
 }
 
 }  // namespace

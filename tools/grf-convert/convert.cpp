@@ -1,31 +1,29 @@
 #include "convert.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
-#include "dither.h"
+#include "card_making.h"
 #include "grf.h"
+#include "picture_file.h"
 #include "png_file.h"
+#include "regular_file.h"
 #include "scale.h"
 #include "screen_shape.h"
+#include "platform/services/whole_file.h"
 
 using namespace picture_kit;
 
 namespace {
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// The bytes of a picture file as the program reads them: at most a card's CardFileSize, from
+// a regular file only (a FIFO or a device could keep the converter waiting, or never end).
+std::vector<uint8_t> ReadPictureFile(const std::string& path) { return ReadRegularFile(path, CardFileSize); }
 
 void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path);
+  const std::string why =
+      platform::WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!why.empty()) throw std::runtime_error("cannot write " + path + ": " + why);
 }
 
 }  // namespace
@@ -37,26 +35,17 @@ void PngToGrf(const std::string& pngPath, const std::string& grfPath, const ToGr
                              " picture is too big: it needs " +
                              std::to_string(GrfDataSize(slot.width, slot.height)) + " bytes, and the program reads " +
                              std::to_string(slot.fileSize));
-  ColourImage picture = ReadPng(pngPath);
-  const Box whole{0, 0, slot.width, slot.height};
-  Box where;
-  if (options.raw) {
-    where = FitInto(picture.width, picture.height, whole);
-  } else if (const int zoom = ShownZoom(picture.width, picture.height, slot.width, slot.height); zoom > 0) {
-    picture = PickShownRows(picture, slot.height, zoom);
-    where = whole;
-  } else {
-    where = FitInto(picture.width, picture.height / PixelHeight, whole);
-  }
+  ColourImage picture = ReadPicture(pngPath);
+  const CardFace* face = options.whole || options.slot ? nullptr : CardFaceOf(grfPath);
+  const CardPlan plan = PlanCard(slot, face, picture.width, picture.height, options.raw);
+  if (plan.shownZoom > 0) picture = PickShownRows(picture, slot.height, plan.shownZoom);
   ColourImage layer(slot.width, slot.height);
-  DrawScaled(layer, picture, where);
-  IndexedImage card(slot.width, slot.height, options.background);
-  DitherOnto(card, layer);
-  WriteWholeFile(grfPath, EncodeGrf(card, slot.fileSize));
+  DrawScaled(layer, picture, plan.where);
+  WriteWholeFile(grfPath, EncodeGrf(MakeCard(plan, std::move(layer), options.background), slot.fileSize));
 }
 
 void GrfToPng(const std::string& grfPath, const std::string& pngPath, bool raw) {
-  const std::vector<uint8_t> bytes = ReadWholeFile(grfPath);
+  const std::vector<uint8_t> bytes = ReadPictureFile(grfPath);
   if (LooksLikePng(grfPath)) throw std::runtime_error(grfPath + " is a PNG file, not a GRF picture");
   IndexedImage picture;
   try {

@@ -1,11 +1,12 @@
 // abc-corner-picture: puts your own pictures on the cards.
-//   abc-corner-picture PICTURE.png CARD                 into your own picture folder
-//   abc-corner-picture PICTURE.png NAME.GRF [--size WxH] [--icon] [--background N] [--raw]
+//   abc-corner-picture PICTURE CARD [--whole]          into your own picture folder (PNG or JPEG)
+//   abc-corner-picture PICTURE NAME.GRF [--whole] [--size WxH] [--icon] [--background N] [--raw]
 //   abc-corner-picture NAME.GRF PICTURE.png [--raw]
 // Which way it converts follows the second name: a card's name, or its ending (.GRF or .png).
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <string_view>
@@ -24,21 +25,26 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* Usage =
-    "usage: abc-corner-picture PICTURE.png CARD [--background N] [--raw]\n"
-    "       abc-corner-picture PICTURE.png NAME.GRF [--size WxH] [--icon] [--background N] [--raw]\n"
+    "usage: abc-corner-picture PICTURE CARD [--whole] [--background N] [--raw]\n"
+    "       abc-corner-picture PICTURE NAME.GRF [--whole] [--size WxH] [--icon] [--background N] [--raw]\n"
     "       abc-corner-picture NAME.GRF PICTURE.png [--raw]\n"
     "Puts a picture of your own on one of abc-corner's cards.\n"
     "\n"
-    "  PICTURE.png CARD   makes the card CARD (a letter a-z, a digit 0-9, usaflag, cir, sqr, tri,\n"
+    "  PICTURE CARD       makes the card CARD (a letter a-z, a digit 0-9, usaflag, cir, sqr, tri,\n"
     "                     shoe, door, stiks, pkup, face, or the icons s1 and q1) in your own\n"
     "                     picture folder, $XDG_DATA_HOME/abc-corner/pictures (by default\n"
-    "                     ~/.local/share/abc-corner/pictures), where abc-corner finds it\n"
-    "  PICTURE.png NAME.GRF  makes the picture file NAME.GRF; its size follows the program's name\n"
+    "                     ~/.local/share/abc-corner/pictures), where abc-corner finds it;\n"
+    "                     PICTURE is a PNG or JPEG file, turned upright as the camera says.\n"
+    "                     A letter or number card keeps its white card and its letter or digit,\n"
+    "                     and the picture goes where the card's own picture was\n"
+    "  PICTURE NAME.GRF   makes the picture file NAME.GRF; its size follows the program's name\n"
     "                     for the file (a.GRF, 7.GRF, shoe.GRF, s1.GRF...), or --size or --icon\n"
     "  NAME.GRF PICTURE.png  turns a picture file back into a PNG, as the screen shows it\n"
     "\n"
+    "  --whole            the picture over the whole card, without the card's letter or digit\n"
     "  --background N     the colour (0-15, default 0, which shows as the board's background)\n"
-    "                     around a picture of other proportions and under its transparent parts\n"
+    "                     around a picture of other proportions and under its transparent parts;\n"
+    "                     on a letter or number card, in the picture's place (default the white)\n"
     "  --size WxH         a picture of W x H pixels, as long as it fits in a card's 3046 bytes\n"
     "  --icon             an icon (470 bytes) instead of a card\n"
     "  --raw              a PNG pixel is a picture pixel (the screen shows it 480/350 times as\n"
@@ -71,11 +77,14 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  enum Option : int { Help = 'h', Icon = 256, Raw, Size, Background };
+  // A file size limit is a failed write that the converter reports, not the end of the process.
+  std::signal(SIGXFSZ, SIG_IGN);
+  enum Option : int { Help = 'h', Icon = 256, Raw, Size, Background, Whole };
   static const option Options[] = {
       {"help", no_argument, nullptr, Help},        {"icon", no_argument, nullptr, Icon},
       {"raw", no_argument, nullptr, Raw},          {"size", required_argument, nullptr, Size},
-      {"background", required_argument, nullptr, Background}, {nullptr, 0, nullptr, 0},
+      {"background", required_argument, nullptr, Background}, {"whole", no_argument, nullptr, Whole},
+      {nullptr, 0, nullptr, 0},
   };
   ToGrfOptions options;
   bool icon = false, sized = false;
@@ -89,6 +98,7 @@ int main(int argc, char** argv) {
       case Help: std::cout << Usage; return 0;
       case Icon: icon = true; break;
       case Raw: options.raw = true; break;
+      case Whole: options.whole = true; break;
       case Size:
         if (!ParseSize(optarg, width, height)) return Fail(std::string("--size wants WxH, as 96x49, not ") + optarg);
         sized = true;

@@ -64,9 +64,39 @@ bool Similar(const Colour3& a, const Colour3& b) {
   return true;
 }
 
+// A photo's flat pixels take the one of the 16 nearest them, when every drawn pixel within
+// PhotoReach of them has that nearest colour too.
+constexpr int PhotoReach = 1;
+// How much of each pixel's error a photo's shading carries on to its neighbours: less than all,
+// so that the grain the mixing makes stays calm, at some cost in the shading's exact lightness.
+constexpr float PhotoErrorShare = 0.75f;
+
+void FindPhotoFlats(IndexedImage& canvas, const std::vector<Colour3>& colours, const std::vector<bool>& drawn,
+                    std::vector<bool>& flat) {
+  const int w = canvas.width, h = canvas.height;
+  std::vector<uint8_t> nearest(colours.size(), 0);
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    if (drawn[i]) nearest[i] = NearestColour(colours[i][0], colours[i][1], colours[i][2]);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = canvas.Index(x, y);
+      if (!drawn[i]) continue;
+      bool alike = true;
+      for (int j = std::max(0, y - PhotoReach); j <= std::min(h - 1, y + PhotoReach) && alike; ++j)
+        for (int k = std::max(0, x - PhotoReach); k <= std::min(w - 1, x + PhotoReach); ++k) {
+          const std::size_t n = canvas.Index(k, j);
+          if (drawn[n] && nearest[n] != nearest[i]) alike = false;
+        }
+      if (alike) {
+        flat[i] = true;
+        canvas.pixels[i] = nearest[i];
+      }
+    }
+}
+
 }  // namespace
 
-void DitherOnto(IndexedImage& canvas, const ColourImage& layer) {
+void DitherOnto(IndexedImage& canvas, const ColourImage& layer, Drawing drawing) {
   if (canvas.width != layer.width || canvas.height != layer.height)
     throw std::invalid_argument("a layer must have its canvas's size");
   const int w = canvas.width, h = canvas.height;
@@ -86,6 +116,9 @@ void DitherOnto(IndexedImage& canvas, const ColourImage& layer) {
   // Flat pixels take their area colour, and so do the pixels of the layer's outline (partly
   // transparent ones), in their own colour as if opaque: a hard edge, with no ring of mixed dots.
   std::vector<bool> flat(canvas.pixels.size(), false);
+  if (drawing == Drawing::Photo) {
+    FindPhotoFlats(canvas, colours, drawn, flat);
+  } else {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const std::size_t i = canvas.Index(x, y);
@@ -111,6 +144,7 @@ void DitherOnto(IndexedImage& canvas, const ColourImage& layer) {
     }
   for (std::size_t i = 0; i < colours.size(); ++i)
     if (flat[i]) canvas.pixels[i] = AreaColour(colours[i][0], colours[i][1], colours[i][2]);
+  }
 
   // The rest by error diffusion among themselves. Errors for this row and the next, with a
   // spare cell at either end.
@@ -130,7 +164,8 @@ void DitherOnto(IndexedImage& canvas, const ColourImage& layer) {
       const uint8_t chosen = NearestColour(colour[0], colour[1], colour[2]);
       canvas.Set(x, y, chosen);
       const Rgb& p = Palette[chosen];
-      const Colour3 error = {colour[0] - p.r, colour[1] - p.g, colour[2] - p.b};
+      const float carried = drawing == Drawing::Photo ? PhotoErrorShare : 1.0f;
+      const Colour3 error = {(colour[0] - p.r) * carried, (colour[1] - p.g) * carried, (colour[2] - p.b) * carried};
       // Shares that would fall on flat or undrawn pixels are dropped, not piled on the rest.
       for (int c = 0; c < 3; ++c) {
         if (mixed(x + step, y)) cell(here, x + step)[c] += error[c] * 7 / 16;

@@ -15,6 +15,12 @@ namespace picture_kit {
 // solid colour. The rest (shading, the edges inside the picture, small detail) is mixed from
 // the 16 by Floyd-Steinberg error diffusion along serpentine rows; no error spreads into flat
 // pixels or into the canvas outside the layer, so both keep clean edges.
-void DitherOnto(IndexedImage& canvas, const ColourImage& layer);
+//
+// A photo is different: its colours seldom stand still, so there a pixel is flat when the pixels
+// around it all lie nearest the same one of the 16, and takes that one; only where they change
+// from one of the 16 to another is it mixed, so a smooth area shows in one colour and shading as
+// a blend of the colours it lies between.
+enum class Drawing { Artwork, Photo };
+void DitherOnto(IndexedImage& canvas, const ColourImage& layer, Drawing drawing = Drawing::Artwork);
 
 }  // namespace picture_kit

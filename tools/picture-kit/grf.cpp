@@ -26,6 +26,10 @@ bool FitsInFile(int width, int height, std::size_t fileSize) {
          GrfDataSize(width, height) <= fileSize;
 }
 
+bool IsDrawnByTheProgram(int width, int height) {
+  return width <= ScreenWidth && height <= ScreenHeight && FitsInFile(width, height, CardFileSize);
+}
+
 std::vector<uint8_t> EncodeGrf(const IndexedImage& picture, std::size_t fileSize) {
   if (!FitsInFile(picture.width, picture.height, fileSize))
     throw GrfError("a " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
@@ -54,6 +58,11 @@ IndexedImage DecodeGrf(std::span<const uint8_t> file) {
   const int width = Word(file, 0) + 1;
   const int height = Word(file, 2) + 1;
   const std::size_t needed = GrfDataSize(width, height);
+  if (!IsDrawnByTheProgram(width, height))
+    throw GrfError("its header describes a " + std::to_string(width) + " x " + std::to_string(height) +
+                   " picture of " + std::to_string(needed) + " bytes, larger than the program draws (at most " +
+                   std::to_string(ScreenWidth) + " x " + std::to_string(ScreenHeight) + ", in " +
+                   std::to_string(CardFileSize) + " bytes)");
   if (needed > file.size())
     throw GrfError("its header describes a " + std::to_string(width) + " x " + std::to_string(height) +
                    " picture of " + std::to_string(needed) + " bytes, but the file has only " +

@@ -18,6 +18,12 @@ namespace picture_kit {
 constexpr std::size_t CardFileSize = 3046;
 constexpr std::size_t IconFileSize = 470;
 
+// The largest picture the program draws from a file: its rows lie in the CardFileSize bytes a
+// card load reads, and it fits on the 640 x 350 screen.
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 350;
+bool IsDrawnByTheProgram(int width, int height);
+
 // A GRF file the tools cannot use, with a message that says why.
 struct GrfError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -33,8 +39,9 @@ bool FitsInFile(int width, int height, std::size_t fileSize);
 // Throws GrfError when the picture does not fit.
 std::vector<uint8_t> EncodeGrf(const IndexedImage& picture, std::size_t fileSize);
 
-// The picture a file holds, as its header describes it. Throws GrfError when the file is too
-// short for its header or for the pixel rows the header describes.
+// The picture a file holds, as its header describes it. Throws GrfError when the header
+// describes a picture larger than the program draws, or when the file is too short for its
+// header or for the pixel rows the header describes.
 IndexedImage DecodeGrf(std::span<const uint8_t> file);
 
 }  // namespace picture_kit

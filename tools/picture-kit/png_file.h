@@ -1,6 +1,8 @@
 // PNG files in and out, through libpng.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +25,8 @@ bool LooksLikePng(const std::string& path);
 // true colour. Throws PngError when the file is missing, is not a PNG, is damaged, or has a
 // side longer than MaxPngSide.
 ColourImage ReadPng(const std::string& path);
+// The same from a PNG file's bytes; name is the file's name for the messages.
+ColourImage ReadPngBytes(std::span<const uint8_t> bytes, const std::string& name);
 
 // Writes a picture in the 16 colours as an RGB PNG, each pixel zoom x zoom. Throws PngError.
 void WritePng(const std::string& path, const IndexedImage& picture, int zoom = 1);

@@ -8,13 +8,6 @@
 
 namespace picture_kit {
 
-Box FitInto(double width, double height, Box box) {
-  const double scale = std::min(box.width / width, box.height / height);
-  const int w = std::clamp(static_cast<int>(std::lround(width * scale)), 1, box.width);
-  const int h = std::clamp(static_cast<int>(std::lround(height * scale)), 1, box.height);
-  return {box.x + (box.width - w) / 2, box.y + (box.height - h) / 2, w, h};
-}
-
 namespace {
 
 pixman_image_t* Wrap(int width, int height, uint32_t* pixels) {

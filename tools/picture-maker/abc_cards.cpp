@@ -64,9 +64,19 @@ void DrawXylophone(IndexedImage& card, Box box) {
   FillShownEllipse(card, {box.x + 8.0, box.y * PixelHeight + 4}, 3.5, 3.5, Red);
 }
 
-IndexedImage LetterCardPicture(Artist& artist, const LetterCard& card, uint8_t colour) {
+std::string FileNameOf(const LetterCard& card) {
+  return std::string(1, static_cast<char>(card.letter - 'A' + 'a')) + ".GRF";
+}
+
+// The k-th letter card's face: its letter on the white card, in the k-th of the letters' colours.
+IndexedImage LetterCardFace(Artist& artist, const LetterCard& card, std::size_t k) {
   IndexedImage image = Artist::CardFace(CardWidth, CardHeight, CardHeight, Artist::Plain(Black));
-  artist.PutLetter(image, static_cast<unsigned char>(card.letter), LetterBox, colour);
+  artist.PutLetter(image, static_cast<unsigned char>(card.letter), LetterBox, LetterColours[k % std::size(LetterColours)]);
+  return image;
+}
+
+IndexedImage LetterCardPicture(Artist& artist, const LetterCard& card, std::size_t k) {
+  IndexedImage image = LetterCardFace(artist, card, k);
   if (card.emoji != 0)
     artist.PutEmoji(image, card.emoji, {PictureBox}, card.repaints);
   else
@@ -135,14 +145,17 @@ IndexedImage TriangleCard() {
 
 }  // namespace
 
+std::vector<FaceDrawing> MakeAbcCardFaces(Artist& artist) {
+  std::vector<FaceDrawing> faces;
+  for (std::size_t k = 0; k < std::size(LetterCards); ++k)
+    faces.push_back({FileNameOf(LetterCards[k]), LetterCardFace(artist, LetterCards[k], k), PictureBox});
+  return faces;
+}
+
 std::vector<Picture> MakeAbcCards(Artist& artist) {
   std::vector<Picture> cards;
-  int k = 0;
-  for (const LetterCard& card : LetterCards) {
-    const uint8_t colour = LetterColours[k++ % std::size(LetterColours)];
-    const char lower = static_cast<char>(card.letter - 'A' + 'a');
-    cards.push_back({std::string(1, lower) + ".GRF", LetterCardPicture(artist, card, colour), CardFileSize});
-  }
+  for (std::size_t k = 0; k < std::size(LetterCards); ++k)
+    cards.push_back({FileNameOf(LetterCards[k]), LetterCardPicture(artist, LetterCards[k], k), CardFileSize});
   cards.push_back({"usaflag.GRF", FlagCard(), CardFileSize});
   cards.push_back({"cir.GRF", CircleCard(), CardFileSize});
   cards.push_back({"sqr.GRF", SquareCard(), CardFileSize});

@@ -67,6 +67,18 @@ class Artist {
   picture_kit::FontFile letters_;
 };
 
+// A letter or number card before its picture goes on: the face with its letter or digit, and the
+// box its picture goes in. The shipped card is this face with its own picture; a parent's
+// picture goes in the same box (see picture-kit/card_faces.h).
+struct FaceDrawing {
+  std::string fileName;
+  picture_kit::IndexedImage face;
+  picture_kit::Box pictureBox;
+};
+
+std::vector<FaceDrawing> MakeAbcCardFaces(Artist& artist);     // a to z
+std::vector<FaceDrawing> MakeNumberCardFaces(Artist& artist);  // 0 to 9
+
 std::vector<Picture> MakeAbcCards(Artist& artist);
 std::vector<Picture> MakeNumberCards(Artist& artist);
 std::vector<Picture> MakeRhymeCards(Artist& artist);

@@ -74,23 +74,40 @@ std::vector<Box> CountingBoxes(int count, Box area) {
   return boxes;
 }
 
-IndexedImage NumberCardPicture(Artist& artist, const NumberCard& card) {
+std::string FileNameOf(const NumberCard& card) { return std::to_string(card.digit) + ".GRF"; }
+
+// The face of a card with things beside its digit: the digit on the left of the white face.
+// Nought has no things, and its digit has the face to itself; a picture of a parent's own puts it
+// on the left as well.
+IndexedImage NumberCardFace(Artist& artist, const NumberCard& card) {
   IndexedImage image = Artist::CardFace(CardWidth, CardHeight, FaceHeight, Artist::Plain(card.panel));
-  const char32_t digit = static_cast<char32_t>('0' + card.digit);
-  if (card.digit == 0) {
-    artist.PutLetter(image, digit, {20, 5, 48, 56}, card.colour);
-  } else {
-    artist.PutLetter(image, digit, DigitBox, card.colour);
+  artist.PutLetter(image, static_cast<char32_t>('0' + card.digit), DigitBox, card.colour);
+  return image;
+}
+
+IndexedImage NumberCardPicture(Artist& artist, const NumberCard& card) {
+  if (card.digit != 0) {
+    IndexedImage image = NumberCardFace(artist, card);
     artist.PutEmoji(image, card.thing, CountingBoxes(card.digit, ShownThingsBox), card.repaints);
+    return image;
   }
+  IndexedImage image = Artist::CardFace(CardWidth, CardHeight, FaceHeight, Artist::Plain(card.panel));
+  artist.PutLetter(image, U'0', {20, 5, 48, 56}, card.colour);
   return image;
 }
 
 }  // namespace
 
+std::vector<FaceDrawing> MakeNumberCardFaces(Artist& artist) {
+  std::vector<FaceDrawing> faces;
+  for (const NumberCard& card : NumberCards)
+    faces.push_back({FileNameOf(card), NumberCardFace(artist, card), FromShown(ShownThingsBox)});
+  return faces;
+}
+
 std::vector<Picture> MakeNumberCards(Artist& artist) {
   std::vector<Picture> cards;
   for (const NumberCard& card : NumberCards)
-    cards.push_back({std::to_string(card.digit) + ".GRF", NumberCardPicture(artist, card), CardFileSize});
+    cards.push_back({FileNameOf(card), NumberCardPicture(artist, card), CardFileSize});
   return cards;
 }

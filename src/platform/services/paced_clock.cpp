@@ -12,6 +12,12 @@ int64_t PacedClock::SteadyMicros() {
 
 PacedClock::PacedClock(Source now) : now_(now), startUs_(now()) {}
 
+void PacedClock::BeginRun() {
+  startUs_ = now_();
+  forgivenUs_ = 0;
+  if (changed_) drawingBeganUs_ = 0;
+}
+
 int64_t PacedClock::RealMicros() const { return now_() - startUs_; }
 
 uint64_t PacedClock::WallClockMs() const {

@@ -21,6 +21,8 @@ class PacedClock {
   static int64_t SteadyMicros();
 
   explicit PacedClock(Source now = SteadyMicros);
+  // The run begins now, not when the clock was made (nothing is forgiven yet).
+  void BeginRun();
 
   // A frame's time, and the most of an oversleep that is forgiven.
   static constexpr int64_t FrameUs = 16000;

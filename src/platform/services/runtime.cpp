@@ -1,13 +1,15 @@
 #include "platform/services/runtime.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
-#include "platform/machine.h"
-#include "platform/services/termination.h"
+#include "platform/services/run_end.h"
 
 namespace platform {
+namespace {
+bool restartOnError = false;
+bool programUp = false;
+}  // namespace
 
 std::string RuntimeErrorReport(int code, unsigned segment, unsigned offset) {
   char text[64];
@@ -25,17 +27,17 @@ void RunError(int code, platform::SourcePlace where) {
   for (char ch : file) segment = (segment * 31 + static_cast<unsigned char>(ch)) & 0xFFFF;
   std::string report = RuntimeErrorReport(code, segment, where.line);
   std::fwrite(report.data(), 1, report.size(), stdout);
+  if (restartOnError && programUp) {
+    programUp = false;
+    std::fflush(stdout);
+    throw ProgramRestart{code};
+  }
   Halt(code);
 }
 
+void SetRestartOnError(bool on) { restartOnError = on; }
+void ProgramIsUp() { programUp = true; }
+
 }  // namespace platform
 
-void Halt(int code) {
-  if (!platform::ClaimTheEnd()) {
-    if (platform::EndingBySignal()) platform::AwaitTheSignalledEnd();
-    std::_Exit(code);  // a second end inside the first
-  }
-  std::fflush(stdout);
-  platform::TheMachine().Ending(code);
-  std::exit(code);
-}
+void Halt(int code) { platform::EndTheRun(platform::WayOut::Program, code); }

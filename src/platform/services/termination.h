@@ -1,8 +1,7 @@
-// The ends of the run. A run ends once: by the program itself (Halt) or by a termination
-// signal (SIGTERM, SIGHUP, SIGINT). A signal ends the run at once, whatever the program thread
-// is doing or blocked in (an open, a write, a print server, a display that does not answer):
-// the speaker is brought to rest, the machine records the end, "^C" is echoed as Ctrl-Break
-// echoes it, and the process exits with Ctrl-Break's status.
+// Termination signals (SIGTERM, SIGHUP, SIGINT). A signal ends the run (EndTheRun) at once,
+// whatever the program thread is doing or blocked in (an open, a write, a print server, a
+// display that does not answer): the speaker is brought to rest, the machine records the end,
+// "^C" is echoed as Ctrl-Break echoes it, and the process exits with Ctrl-Break's status.
 #pragma once
 
 namespace platform {
@@ -15,18 +14,8 @@ constexpr int BreakExitStatus = 255;
 constexpr int SignalEndMs = 70;
 
 // Takes SIGTERM, SIGHUP and SIGINT out of normal delivery, for this thread and every thread
-// started after it, and starts the thread that waits for them. The first thing main does.
+// started after it, and starts the thread that waits for them, which ends the run
+// (EndTheRun). The first thing main does.
 void CatchTerminationSignals();
-
-// Claims the end of the run for the program thread (Halt). False when the end was claimed
-// already: by a signal, or by an end of the program's own still under way.
-bool ClaimTheEnd();
-
-// Whether a signal is ending the run.
-bool EndingBySignal();
-
-// For the program thread when it finds a signal ending the run: waits for the process to
-// exit, never returning.
-[[noreturn]] void AwaitTheSignalledEnd();
 
 }  // namespace platform

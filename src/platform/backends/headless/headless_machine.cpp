@@ -16,7 +16,7 @@
 #include "platform/services/heap.h"
 #include "platform/services/open_without_waiting.h"
 #include "platform/services/printer.h"
-#include "platform/services/termination.h"
+#include "platform/services/run_end.h"
 #include "platform/trace_lines.h"
 
 namespace platform {
@@ -88,7 +88,7 @@ void HeadlessMachine::TraceFailed() {
   std::fflush(stdout);
   std::fprintf(stderr, "abc-corner: the trace cannot be written, the run ends: %s: %s\n", tracePath_.c_str(),
                std::strerror(err));
-  std::exit(2);
+  EndTheRun(WayOut::MachineFailed, 2);
 }
 
 void HeadlessMachine::Shot(const std::string& name) {
@@ -97,8 +97,10 @@ void HeadlessMachine::Shot(const std::string& name) {
   RenderScreen(pixels.data());
   std::string error;
   if (!WritePng(shotsDir_ + "/" + name, pixels.data(), ScreenWidth, ScreenHeight, error)) {
-    std::fprintf(stderr, "abc-corner: shot not written: %s\n", error.c_str());
-    return;
+    // As with the trace, a run whose shots are missing would pass for one that showed nothing.
+    std::fflush(stdout);
+    std::fprintf(stderr, "abc-corner: a shot cannot be written, the run ends: %s\n", error.c_str());
+    EndTheRun(WayOut::MachineFailed, 2);
   }
   Trace(clock_, "shot " + name);
 }
@@ -179,10 +181,12 @@ void HeadlessMachine::ConsoleWrote(std::string_view text, bool lineEnd) {
   Trace(clock_, ConsoleTraceLine(text, lineEnd));
 }
 
-void HeadlessMachine::Ending(int status) {
+// The trace keeps the machine's own clock, the time the script has reached.
+void HeadlessMachine::Ending(uint64_t, WayOut way, int status) {
   Shot("last.png");
   std::lock_guard lock(traceMutex_);
-  TraceLocked(clock_, ExitTraceLine(status));
+  // A script that ran out stops the run where it is: the program did not end it.
+  TraceLocked(clock_, way == WayOut::InputDone ? "stop" : ExitTraceLine(status));
   CloseTraceLocked();
 }
 
@@ -197,16 +201,6 @@ void HeadlessMachine::Interrupted(int status) {
   CloseTraceLocked();
 }
 
-void HeadlessMachine::StopRun() {
-  if (!ClaimTheEnd()) AwaitTheSignalledEnd();
-  Shot("last.png");
-  {
-    std::lock_guard lock(traceMutex_);
-    TraceLocked(clock_, "stop");
-    CloseTraceLocked();
-  }
-  std::fflush(stdout);
-  std::exit(0);
-}
+void HeadlessMachine::StopRun() { EndTheRun(WayOut::InputDone, 0); }
 
 }  // namespace platform

@@ -38,7 +38,7 @@ class HeadlessMachine final : public Machine {
   void ScreenChanged() override {}
   void DisplaySwitched(DisplayMode mode) override;
   void ConsoleWrote(std::string_view text, bool lineEnd) override;
-  void Ending(int status) override;
+  void Ending(uint64_t nowMs, WayOut way, int status) override;
   void Interrupted(int status) override;
 
   int ShotsTaken() const { return shots_; }

@@ -1,12 +1,20 @@
 // One copy of the program at a time for a user on a display. The first copy holds a lock file
-// in the user's runtime folder, keyed by the display, and listens on a Unix socket beside it;
-// a later start finds the lock held, asks the first copy through the socket to bring its
-// window to the front, and ends.
+// in the user's runtime folder for each display it has (a Wayland session's compositor and its
+// XWayland are two names of one desktop), and listens on a Unix socket beside each; a later
+// start that finds one of them held asks the first copy through the socket to bring its window
+// to the front, and ends.
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace platform {
+
+// The X display a DISPLAY value names, written one way: the host, none for this machine's own
+// X socket (which ":N" and "unix:N" both name), a colon and the display number, without the
+// screen. ":0", "unix:0", ":0.1" and "unix:0.1" are all ":0"; "otherhost:1.0" is "otherhost:1".
+// A value that does not end in a display number is given back as it is.
+std::string NormalisedXDisplay(const std::string& display);
 
 // Claims the display for this run. True when this is the only copy (or there is no display to
 // key a claim by); the listener then calls raise, on a thread of its own, whenever a later

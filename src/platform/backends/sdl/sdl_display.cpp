@@ -45,10 +45,11 @@ bool SdlDisplay::Open(bool fullScreen) {
   // In full screen the keyboard stays with the program: Alt+Tab does not minimise it.
   SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  // The window's surface is the X server's own shared memory, put straight into the window;
-  // SDL would otherwise go through a renderer (a software OpenGL, as often as not) to show it.
-  // Elsewhere (Wayland) SDL has only that way.
-  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // On X the window's surface is the X server's own shared memory, put straight into the
+  // window; SDL would otherwise go through a renderer (a software OpenGL, as often as not) to
+  // show it. Elsewhere (Wayland) a renderer shows a texture of the box, in the output's pixels.
+  const bool onX = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  if (onX) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A window of one and a half times the monitor's picture where the desktop has room.
   int w = MonitorWidth * 3 / 2, h = MonitorHeight * 3 / 2;
   SDL_Rect usable;
@@ -56,23 +57,34 @@ bool SdlDisplay::Open(bool fullScreen) {
     w = MonitorWidth;
     h = MonitorHeight;
   }
-  window_ = SDL_CreateWindow("abc-corner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow("ABC Corner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
   SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
+  if (!onX && (renderer_ = SDL_CreateRenderer(window_, -1, 0)) == nullptr) {
+    Close();
+    return false;
+  }
   page_.assign(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
   shown_.assign(page_.size(), 0);
   damaged_ = true;
   SetFullScreen(fullScreen);
   SDL_ShowWindow(window_);
+  // On Wayland the smallest size reaches the compositor only once the window is shown.
+  SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
   SDL_RaiseWindow(window_);
   return true;
 }
 
 void SdlDisplay::Close() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
   window_ = nullptr;
   surface_ = nullptr;
+  picture_ = {};
 }
 
 void SdlDisplay::SetFullScreen(bool on) {
@@ -139,9 +151,9 @@ void SdlDisplay::ScaledRow(int p, std::vector<uint32_t>& row, int& rowIs) {
   rowIs = p;
 }
 
-void SdlDisplay::DrawBoxRows(SDL_Surface* surface, int top, int bottom) {
+void SdlDisplay::DrawBoxRows(const BoxPixels& into, int top, int bottom) {
   const PictureBox& box = picture_.box;
-  const bool wordsAsOurs = surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  const bool wordsAsOurs = into.format == SDL_PIXELFORMAT_RGB888 || into.format == SDL_PIXELFORMAT_ARGB8888;
   const std::size_t width = across_.size();
   for (int y = top; y < bottom; ++y) {
     const SharpSample& s = down_[static_cast<std::size_t>(y)];
@@ -158,20 +170,18 @@ void SdlDisplay::DrawBoxRows(SDL_Surface* surface, int top, int bottom) {
       blend = std::memcmp(&page_[static_cast<std::size_t>(s.first) * ScreenWidth],
                           &page_[static_cast<std::size_t>(s.second) * ScreenWidth], ScreenWidth * 4) != 0;
     }
-    auto* out = static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(box.y + y) * surface->pitch +
-                static_cast<std::ptrdiff_t>(box.x) * surface->format->BytesPerPixel;
-    uint32_t* into = wordsAsOurs ? reinterpret_cast<uint32_t*>(out) : blended_.data();
+    uint8_t* out = into.pixels + static_cast<std::ptrdiff_t>(y - into.firstRow) * into.pitch;
+    uint32_t* row = wordsAsOurs ? reinterpret_cast<uint32_t*>(out) : blended_.data();
     if (blend) {
       const uint32_t* a = rowA_.data();
       const uint32_t* b = rowB_.data();
       const int share = s.secondShare;
-      for (std::size_t x = 0; x < width; ++x) into[x] = Blend(a[x], b[x], share);
+      for (std::size_t x = 0; x < width; ++x) row[x] = Blend(a[x], b[x], share);
     } else {
-      std::memcpy(into, rowA_.data(), width * sizeof(uint32_t));
+      std::memcpy(row, rowA_.data(), width * sizeof(uint32_t));
     }
     if (!wordsAsOurs)
-      SDL_ConvertPixels(box.width, 1, SDL_PIXELFORMAT_RGB888, into, box.width * 4, surface->format->format, out,
-                        surface->pitch);
+      SDL_ConvertPixels(box.width, 1, SDL_PIXELFORMAT_RGB888, row, box.width * 4, into.format, out, into.pitch);
   }
 }
 
@@ -179,65 +189,99 @@ bool SdlDisplay::Present() {
   if (window_ == nullptr) return false;
   RenderScreen(page_.data());
   if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(page_.data());
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made anew by SDL when the window's size changed
-  if (surface == nullptr) {
-    if (!failureTold_) std::fprintf(stderr, "abc-corner: the screen cannot be shown: %s\n", SDL_GetError());
-    failureTold_ = true;
-    return false;
+  // The output's size in its own pixels.
+  SDL_Surface* surface = nullptr;
+  int w = 0, h = 0;
+  if (renderer_ != nullptr) {
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return Failed();
+  } else {
+    surface = SDL_GetWindowSurface(window_);  // made anew by SDL when the window's size changed
+    if (surface == nullptr) return Failed();
+    w = surface->w;
+    h = surface->h;
   }
-  if (surface != surface_ || surface->w != picture_.outputWidth || surface->h != picture_.outputHeight) {
+  if (surface != surface_ || w != picture_.outputWidth || h != picture_.outputHeight) {
     surface_ = surface;
-    picture_ = ShowScreenIn(surface->w, surface->h);
+    picture_ = ShowScreenIn(w, h);
     across_ = SharpSamples(ScreenWidth, picture_.prescaleX, picture_.box.width);
     down_ = SharpSamples(ScreenHeight, picture_.prescaleY, picture_.box.height);
     rowA_.assign(across_.size(), 0);
     rowB_.assign(across_.size(), 0);
     blended_.assign(across_.size(), 0);
+    if (renderer_ != nullptr) {
+      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   std::max(1, picture_.box.width), std::max(1, picture_.box.height));
+      if (texture_ == nullptr) return Failed();
+    }
     damaged_ = true;
   }
-  // The page rows that changed since the last frame, and the box's rows that show them.
-  std::vector<bool> changed(ScreenHeight, damaged_);
-  bool any = damaged_;
-  for (int y = 0; y < ScreenHeight; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * ScreenWidth;
-    if (!changed[static_cast<std::size_t>(y)] &&
-        std::memcmp(&page_[at], &shown_[at], ScreenWidth * sizeof(uint32_t)) != 0) {
-      changed[static_cast<std::size_t>(y)] = true;
-      any = true;
-    }
-  }
-  if (!any) return false;
-  rowAIs_ = rowBIs_ = -1;
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  if (damaged_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  std::vector<SDL_Rect> rows;  // the box's rows drawn, in runs
   const PictureBox& box = picture_.box;
+  // The page rows that changed since the last frame, and the runs of the box's rows that show
+  // them.
+  std::vector<bool> changed(ScreenHeight, damaged_);
+  for (int y = 0; y < ScreenHeight && !damaged_; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * ScreenWidth;
+    changed[static_cast<std::size_t>(y)] = std::memcmp(&page_[at], &shown_[at], ScreenWidth * sizeof(uint32_t)) != 0;
+  }
+  auto shows = [&](int boxRow) {
+    const SharpSample& s = down_[static_cast<std::size_t>(boxRow)];
+    return changed[static_cast<std::size_t>(s.first)] || (s.secondShare != 0 && changed[static_cast<std::size_t>(s.second)]);
+  };
+  std::vector<SDL_Rect> runs;  // in the box's coordinates
   for (int y = 0; y < box.height;) {
-    const SharpSample& s = down_[static_cast<std::size_t>(y)];
-    if (!changed[static_cast<std::size_t>(s.first)] && !(s.secondShare != 0 && changed[static_cast<std::size_t>(s.second)])) {
+    if (!shows(y)) {
       ++y;
       continue;
     }
     int end = y + 1;
-    while (end < box.height) {
-      const SharpSample& n = down_[static_cast<std::size_t>(end)];
-      if (!changed[static_cast<std::size_t>(n.first)] && !(n.secondShare != 0 && changed[static_cast<std::size_t>(n.second)])) break;
-      ++end;
-    }
-    DrawBoxRows(surface, y, end);
-    rows.push_back({box.x, box.y + y, box.width, end - y});
+    while (end < box.height && shows(end)) ++end;
+    runs.push_back({0, y, box.width, end - y});
     y = end;
   }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  const int failed = damaged_ ? SDL_UpdateWindowSurface(window_)
-                              : SDL_UpdateWindowSurfaceRects(window_, rows.data(), static_cast<int>(rows.size()));
-  if (failed != 0 && !failureTold_) {
-    std::fprintf(stderr, "abc-corner: the screen cannot be shown: %s\n", SDL_GetError());
-    failureTold_ = true;
+  if (runs.empty() && !damaged_) return false;
+  rowAIs_ = rowBIs_ = -1;
+  if (surface != nullptr) {
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (damaged_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    const BoxPixels into{static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(box.y) * surface->pitch +
+                             static_cast<std::ptrdiff_t>(box.x) * surface->format->BytesPerPixel,
+                         surface->pitch, surface->format->format, 0};
+    for (SDL_Rect& run : runs) {
+      DrawBoxRows(into, run.y, run.y + run.h);
+      run.x += box.x;
+      run.y += box.y;
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const int failed = damaged_ ? SDL_UpdateWindowSurface(window_)
+                                : SDL_UpdateWindowSurfaceRects(window_, runs.data(), static_cast<int>(runs.size()));
+    if (failed != 0) Failed();
+  } else {
+    // Only the rows from the first run to the last go to the texture.
+    if (!runs.empty()) {
+      const SDL_Rect span{0, runs.front().y, box.width, runs.back().y + runs.back().h - runs.front().y};
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(texture_, &span, &pixels, &pitch) != 0) return Failed();
+      const BoxPixels into{static_cast<uint8_t*>(pixels), pitch, SDL_PIXELFORMAT_RGB888, span.y};
+      for (const SDL_Rect& run : runs) DrawBoxRows(into, run.y, run.y + run.h);
+      SDL_UnlockTexture(texture_);
+    }
+    const SDL_Rect where{box.x, box.y, box.width, box.height};
+    if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer_) != 0 ||
+        SDL_RenderCopy(renderer_, texture_, nullptr, &where) != 0)
+      Failed();
+    SDL_RenderPresent(renderer_);
   }
   shown_.swap(page_);
   damaged_ = false;
   return true;
+}
+
+bool SdlDisplay::Failed() {
+  if (!failureTold_) std::fprintf(stderr, "abc-corner: the screen cannot be shown: %s\n", SDL_GetError());
+  failureTold_ = true;
+  return false;
 }
 
 }  // namespace platform

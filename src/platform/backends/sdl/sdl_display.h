@@ -2,8 +2,9 @@
 // (platform/surface/shown_picture.h: the 4:3 box, scaled up by whole factors, then filtered).
 // Both scaling steps are done at once, by the processor, into the window's own surface, and
 // only for the rows of the page that changed since the last frame; only those rows of the
-// window are sent to the display. A software renderer (the usual case on small and virtual
-// machines) would cost far more for the same picture.
+// window are sent to the display (on X; elsewhere a texture of the box's size takes them, and
+// the renderer only puts it in place). A software renderer scaling the page (the usual case on
+// small and virtual machines) would cost far more for the same picture.
 #pragma once
 
 #include <SDL.h>
@@ -53,11 +54,22 @@ class SdlDisplay {
   void PointerMoved(int windowX, int windowY);
 
  private:
+  // Where rows of the box are drawn: pixels is box row firstRow's first pixel.
+  struct BoxPixels {
+    uint8_t* pixels;
+    int pitch;
+    Uint32 format;
+    int firstRow;
+  };
   // Draws rows [top, bottom) of the box from the page.
-  void DrawBoxRows(SDL_Surface* surface, int top, int bottom);
+  void DrawBoxRows(const BoxPixels& into, int top, int bottom);
+  // Tells the first failure to show the screen, with SDL's reason; false.
+  bool Failed();
   void ScaledRow(int pageRow, std::vector<uint32_t>& row, int& rowIs);
 
   SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;  // where the window has no surface of its own to draw in
+  SDL_Texture* texture_ = nullptr;    // the box, for the renderer
   std::vector<uint32_t> page_;   // the screen now, 0xRRGGBB
   std::vector<uint32_t> shown_;  // the screen as the window shows it
   bool damaged_ = true;

@@ -15,12 +15,22 @@
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_speaker.h"
 #include "platform/input.h"
-#include "platform/services/clock.h"
 #include "platform/services/paced_clock.h"
-#include "platform/services/runtime.h"
+#include "platform/services/run_end.h"
 
 namespace platform {
 namespace {
+
+// On a Wayland desktop the window is the compositor's own, not one in XWayland: only there do
+// the keyboard hold in full screen, the output's scale and the smallest size reach the desktop.
+// X is the fallback when the Wayland display cannot be reached. SDL_VIDEODRIVER set by the user
+// wins over this hint. The Wayland app id is the menu entry's name, whatever the program file is
+// called.
+void PreferTheNativeDesktop() {
+  if (const char* wayland = SDL_getenv("WAYLAND_DISPLAY"); wayland != nullptr && *wayland != '\0')
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "abc-corner", 0);
+}
 
 class SdlMachineImpl final : public SdlMachine {
  public:
@@ -71,7 +81,7 @@ class SdlMachineImpl final : public SdlMachine {
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) {
       std::fprintf(stderr, "abc-corner: waiting for input failed: %s\n", SDL_GetError());
-      Halt(1);
+      EndTheRun(WayOut::Program, 1);
     }
     Handle(event);
     TakeEvents();
@@ -102,10 +112,10 @@ class SdlMachineImpl final : public SdlMachine {
   // what the program thread is stuck in.
   void Interrupted(int) override { speaker_.Interrupt(); }
 
-  void Ending(int) override {
+  void Ending(uint64_t nowMs, WayOut, int) override {
     if (ended_) return;
     ended_ = true;
-    speaker_.Close(StampNowMs());
+    speaker_.Close(nowMs);
     display_.Close();
     SDL_Quit();
   }
@@ -117,6 +127,7 @@ class SdlMachineImpl final : public SdlMachine {
 
  private:
   void OpenDisplay() {
+    PreferTheNativeDesktop();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "abc-corner: no display: %s\n", SDL_GetError());
       return;

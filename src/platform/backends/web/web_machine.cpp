@@ -34,7 +34,9 @@ class WebMachine final : public Machine {
     theWebMachine = this;
     trace_ = abc_page_has_option("trace") != 0;
     clock_.ScreenChanged();  // the first wait shows the page, drawn on or not
-    abc_page_start();
+    // The run begins once the page lets it (with sound, perhaps at the first tap).
+    abc_page_start(volume > 0 ? 1 : 0);
+    clock_.BeginRun();
   }
 
   bool HasDisplay() override { return true; }
@@ -63,7 +65,7 @@ class WebMachine final : public Machine {
   }
 
   void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override {
-    speaker_.Changed(programMs, frequencyHz);
+    HandOver(speaker_.Changed(programMs, frequencyHz));
     Trace(programMs, SpeakerTraceLine(frequencyHz));
   }
 
@@ -86,12 +88,12 @@ class WebMachine final : public Machine {
     Trace(ProgramTimeMs(), ConsoleTraceLine(text, lineEnd));
   }
 
-  void Ending(int status) override {
+  void Ending(uint64_t nowMs, WayOut, int status) override {
     if (ended_) return;
     ended_ = true;
     PresentNow();
-    speaker_.Changed(StampNowMs(), 0);
-    Trace(ProgramTimeMs(), ExitTraceLine(status));
+    HandOver(speaker_.Changed(nowMs, 0));
+    Trace(nowMs, ExitTraceLine(status));
     abc_page_ended(status);
   }
 
@@ -116,11 +118,16 @@ class WebMachine final : public Machine {
 
   float* AudioSamples(int count) {
     audio_.resize(static_cast<std::size_t>(count));
-    speaker_.Render(WallClockMs(), audio_);
+    HandOver(speaker_.Render(WallClockMs(), audio_));
     return audio_.data();
   }
 
  private:
+  // The page is told each pitch handed to its audio output.
+  static void HandOver(std::optional<WebSpeaker::HandedPitch> pitch) {
+    if (pitch) abc_page_audio_pitch(static_cast<double>(pitch->at), pitch->hz);
+  }
+
   void TraceKey(Keystroke key) { Trace(ProgramTimeMs(), KeyTraceLine(key)); }
 
   void PresentNow() {

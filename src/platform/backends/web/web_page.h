@@ -4,8 +4,13 @@
 #include <cstdint>
 
 extern "C" {
-// Sets up the page: the canvas, the keyboard and pointer, the audio output.
-void abc_page_start();
+// Sets up the page: the canvas, the keyboard and pointer, and with sound the audio output;
+// returns once the program may start (where the browser holds sound back, at the first tap,
+// click or key).
+void abc_page_start(int sound);
+// The speaker's pitch handed to the audio output: hz from sample atSample of the stream on
+// (0 where a stream starts afresh).
+void abc_page_audio_pitch(double atSample, unsigned hz);
 // Shows 640 x 350 RGBA pixels in the canvas.
 void abc_page_present(const uint8_t* rgba);
 // Sleeps until input has arrived since the last wait (at once if some has).

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "platform/audio/speaker_timeline.h"
@@ -20,13 +21,20 @@ class WebSpeaker {
   // At a volume of 0 (silent) to 100.
   explicit WebSpeaker(int volume = DefaultVolume) : amplitude_(AmplitudeOfVolume(volume)) {}
 
-  // The speaker changes at program time t (ms): hz sounds that pitch, 0 is silence.
-  void Changed(uint64_t t, unsigned hz);
+  // A pitch handed to the stream: from sample at of the stream on, hz (0: silence).
+  struct HandedPitch {
+    int64_t at;
+    unsigned hz;
+  };
+
+  // The speaker changes at program time t (ms): hz sounds that pitch, 0 is silence. Returns
+  // the pitch as handed to the stream, or nothing while the stream does not play.
+  std::optional<HandedPitch> Changed(uint64_t t, unsigned hz);
 
   // The output asks for the next samples at wall time wallMs (the machine's clock). After a
   // pause in playing (the stream had not started, or the page was hidden) the stream starts
-  // again from the speaker's pitch of the moment.
-  void Render(uint64_t wallMs, std::span<float> out);
+  // again from the speaker's pitch of the moment: then that pitch is returned, at sample 0.
+  std::optional<HandedPitch> Render(uint64_t wallMs, std::span<float> out);
 
   // Whether the output has asked for samples lately, at wall time wallMs.
   bool Playing(uint64_t wallMs) const;
