@@ -193,7 +193,9 @@ mergeInto(LibraryManager.library, {
           event.preventDefault();
           gestures.forEach(function(name) { window.removeEventListener(name, taken, true); });
           control.hidden = true;
-          resolve();
+          // The program starts once this event has gone by: its own listeners, added then, must
+          // not take the gesture that started it (a key, say) as typed.
+          setTimeout(resolve, 0);
         };
         gestures.forEach(function(name) { window.addEventListener(name, taken, true); });
       });
