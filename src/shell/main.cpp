@@ -16,6 +16,7 @@
 #include "platform/backends/sdl/sdl_machine.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/printer.h"
+#include "platform/services/printer_cups.h"
 #include "platform/services/termination.h"
 #include "shell/startup.h"
 
@@ -95,10 +96,11 @@ int main(int argc, char** argv) {
   // A reader that goes away (a printer pipe, a trace pipe) is a failed write the caller reports
   // (EPIPE), never a silent end of the process.
   std::signal(SIGPIPE, SIG_IGN);
+  // The order form prints through the system's printing, CUPS, unless a path is set.
+  platform::SetSystemPrinting(platform::CupsPrinting);
   bool headless = false;
   platform::HeadlessOptions headlessOptions;
   platform::SdlOptions sdlOptions;
-  sdlOptions.oneCopyPerDisplay = true;
   if (const char* volume = std::getenv("ABC_CORNER_VOLUME"); volume != nullptr && *volume != '\0')
     if (!TakeVolume(volume, "ABC_CORNER_VOLUME", sdlOptions)) return 2;
   const char* lockSetting = std::getenv("ABC_CORNER_CHILD_LOCK");
@@ -158,18 +160,20 @@ int main(int argc, char** argv) {
   platform::SetChildLock(childLock);
 
   std::unique_ptr<platform::Machine> machine;
+  std::string error;
   if (headless) {
     const char* resources = std::getenv("ABC_CORNER_TRACE_RESOURCES");
     headlessOptions.traceResources = resources != nullptr && *resources != '\0' && *resources != '0';
-    auto simulated = std::make_unique<platform::HeadlessMachine>();
-    std::string error;
-    if (!simulated->Start(headlessOptions, error)) {
-      std::fprintf(stderr, "abc-corner: %s\n", error.c_str());
-      return 2;
-    }
-    machine = std::move(simulated);
+    machine = platform::MakeHeadlessMachine(headlessOptions, error);
   } else {
-    machine = platform::MakeSdlMachine(sdlOptions);
+    auto window = platform::MakeSdlMachine(sdlOptions, error);
+    // One copy a display: a second start brings the first one's window to the front and ends.
+    if (window && !window->ClaimTheDisplay()) return 0;
+    machine = std::move(window);
+  }
+  if (!machine) {
+    std::fprintf(stderr, "abc-corner: %s\n", error.c_str());
+    return 2;
   }
   platform::SetMachine(machine.release());  // lives for the whole run
   RunProgram();

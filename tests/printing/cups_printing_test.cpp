@@ -9,6 +9,7 @@
 
 #include "common/graphics.h"
 #include "platform/platform.h"
+#include "platform/services/printer_cups.h"
 #include "printing/form_check.h"
 #include "printing/private_scheduler.h"
 #include "printing/run_report.h"
@@ -163,6 +164,7 @@ TEST_F(CupsPrinting, ManyPrintedVisitsUseNoMoreMemoryOrFilesThanOne) {
     else
       setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
   }
+  platform::SetSystemPrinting(platform::CupsPrinting);
   platform::SetPrinterDestination("cups");
   RecordingMachine& machine = StartRecordingMachine();
   StartGraphics();

@@ -11,19 +11,13 @@ namespace {
 
 constexpr int DefaultTimeoutMs = 30000;
 
-// Where the printer goes when nothing says: the system's printing, or the page in the browser.
-#ifdef ABC_PRINTER_ON_PAGE
-constexpr const char* DefaultDestination = "page";
-#else
-constexpr const char* DefaultDestination = "cups";
-#endif
+// The printing main handed in; none: paths only.
+SystemPrinting systemPrinting{"", nullptr, nullptr};
 
-// An empty setting is the default.
-std::string DestinationOrDefault(std::string value) { return value.empty() ? DefaultDestination : value; }
-
+// As set; empty: the system's printing, where the printer goes when nothing says.
 std::string destination = [] {
   const char* setting = std::getenv("ABC_CORNER_PRINTER");
-  return DestinationOrDefault(setting != nullptr ? setting : "");
+  return std::string(setting != nullptr ? setting : "");
 }();
 
 int ReadTimeoutSetting() {
@@ -41,53 +35,48 @@ int ReadTimeoutSetting() {
 
 std::unique_ptr<PrinterDevice> device;
 
-void Check(int error, platform::SourcePlace where) {
-  if (error != 0) RunError(error, where);
+void Check(int error, platform::ErrorSite site) {
+  if (error != 0) RunError(error, site);
 }
 
 }  // namespace
 
-void SetPrinterDestination(std::string value) { destination = DestinationOrDefault(std::move(value)); }
+void SetSystemPrinting(const SystemPrinting& printing) { systemPrinting = printing; }
+
+void SetPrinterDestination(std::string value) { destination = std::move(value); }
 
 int PrinterTimeoutMs() {
   static const int ms = ReadTimeoutSetting();
   return ms;
 }
 
-const std::string& PrinterDestination() { return destination; }
+std::string PrinterDestination() { return destination.empty() ? systemPrinting.defaultDestination : destination; }
 bool PrinterIsOpen() { return device != nullptr; }
 
 }  // namespace platform
 
-void PrinterOpen(platform::SourcePlace where) {
+void PrinterOpen(platform::ErrorSite site) {
   using namespace platform;
   int error = 0;
   device.reset();
-#ifdef ABC_PRINTER_ON_PAGE
-  if (destination == "page")
-    device = OpenPagePrinter(error);
+  const std::string to = PrinterDestination();
+  if (systemPrinting.names != nullptr && systemPrinting.names(to))
+    device = systemPrinting.open(to, error);
   else
-#else
-  if (destination == "cups")
-    device = OpenCupsPrinter("", error);
-  else if (destination.rfind("cups:", 0) == 0)
-    device = OpenCupsPrinter(destination.substr(5), error);
-  else
-#endif
-    device = OpenPathPrinter(destination, error);
-  if (device == nullptr) RunError(error != 0 ? error : GeneralFailure, where);
+    device = OpenPathPrinter(to, error);
+  if (device == nullptr) RunError(error != 0 ? error : GeneralFailure, site);
 }
 
-void PrinterWrite(std::string_view text, platform::SourcePlace where) {
-  if (!platform::device) platform::RunError(platform::FileNotOpen, where);
-  platform::Check(platform::device->Write(text), where);
+void PrinterWrite(std::string_view text, platform::ErrorSite site) {
+  if (!platform::device) platform::RunError(platform::FileNotOpen, site);
+  platform::Check(platform::device->Write(text), site);
 }
 
-void PrinterWriteLn(platform::SourcePlace where) { PrinterWrite("\r\n", where); }
+void PrinterWriteLn(platform::ErrorSite site) { PrinterWrite("\r\n", site); }
 
-void PrinterClose(platform::SourcePlace where) {
-  if (!platform::device) platform::RunError(platform::FileNotOpen, where);
+void PrinterClose(platform::ErrorSite site) {
+  if (!platform::device) platform::RunError(platform::FileNotOpen, site);
   int error = platform::device->Close();
   platform::device.reset();
-  platform::Check(error, where);
+  platform::Check(error, site);
 }

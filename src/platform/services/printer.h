@@ -6,17 +6,17 @@
 #include <string>
 #include <string_view>
 
-void PrinterOpen(platform::SourcePlace where = {});
+void PrinterOpen(platform::ErrorSite site);
 // Writes a string; it reaches the device before the call returns.
-void PrinterWrite(std::string_view text, platform::SourcePlace where = {});
+void PrinterWrite(std::string_view text, platform::ErrorSite site);
 // Writes a line end, CR LF.
-void PrinterWriteLn(platform::SourcePlace where = {});
-void PrinterClose(platform::SourcePlace where = {});
+void PrinterWriteLn(platform::ErrorSite site);
+void PrinterClose(platform::ErrorSite site);
 
 namespace platform {
-// "cups", "cups:QUEUE", or a path; from --printer or ABC_CORNER_PRINTER, "cups" by default
-// (an empty setting is the default too).
+// "cups", "cups:QUEUE", or a path; from --printer or ABC_CORNER_PRINTER, the system printing's
+// own by default ("cups"; an empty setting is the default too).
 void SetPrinterDestination(std::string destination);
-const std::string& PrinterDestination();
+std::string PrinterDestination();
 bool PrinterIsOpen();
 }  // namespace platform
