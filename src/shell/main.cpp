@@ -8,7 +8,6 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "platform/audio/speaker_wave.h"
@@ -70,8 +69,12 @@ bool TakeVolume(const std::string& text, const char* from, platform::SdlOptions&
   return true;
 }
 
+// The longest key script file taken: far more than any script written by hand or by a test.
+constexpr std::size_t MostKeyScriptBytes = 1 << 20;
+
 // The whole of a key script file. Only a regular file is read: a folder, FIFO or device
-// would give nothing, or keep the run waiting before it starts.
+// would give nothing, or keep the run waiting before it starts; and only up to
+// MostKeyScriptBytes, so that a file that is no script cannot take the memory.
 bool ReadKeyScript(const std::string& path, std::string& text, std::string& error) {
   std::error_code status;
   if (!std::filesystem::is_regular_file(path, status)) {
@@ -79,13 +82,17 @@ bool ReadKeyScript(const std::string& path, std::string& text, std::string& erro
     return false;
   }
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream whole;
-  if (in) whole << in.rdbuf();
-  if (!in) {
+  text.resize(MostKeyScriptBytes + 1);
+  if (in) in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!in && !in.eof()) {
     error = std::strerror(errno);
     return false;
   }
-  text = whole.str();
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > MostKeyScriptBytes) {
+    error = "longer than " + std::to_string(MostKeyScriptBytes) + " bytes, more than a key script is";
+    return false;
+  }
   return true;
 }
 
@@ -94,8 +101,9 @@ bool ReadKeyScript(const std::string& path, std::string& text, std::string& erro
 int main(int argc, char** argv) {
   platform::CatchTerminationSignals();
   // A reader that goes away (a printer pipe, a trace pipe) is a failed write the caller reports
-  // (EPIPE), never a silent end of the process.
+  // (EPIPE), never a silent end of the process; so is a file grown past the size limit (EFBIG).
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   // The order form prints through the system's printing, CUPS, unless a path is set.
   platform::SetSystemPrinting(platform::CupsPrinting);
   bool headless = false;

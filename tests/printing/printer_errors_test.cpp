@@ -67,11 +67,15 @@ TEST(PrintedForm, AVisitThatPrintsNothingLeavesAnExistingFileAsItWas) {
     ASSERT_EQ(run.status, 0) << keys << run.output;
     EXPECT_EQ(ReadAll(kept), "precious\n") << keys;
   }
-  // A file that was not there is still created by the open, empty.
-  auto run = RunHeadless("p n", folder, {"--printer", (folder / "new.txt").string()});
-  ASSERT_EQ(run.status, 0);
-  EXPECT_TRUE(fs::is_regular_file(folder / "new.txt"));
-  EXPECT_EQ(ReadAll(folder / "new.txt"), "");
+  // A file that was not there is not made, nor anything beside it: not while the question
+  // waits, nor on N.
+  const fs::path fresh = folder / "fresh";
+  fs::create_directory(fresh);
+  for (const char* keys : {"p", "p n"}) {
+    auto run = RunHeadless(keys, folder, {"--printer", (fresh / "new.txt").string()});
+    ASSERT_EQ(run.status, 0) << keys;
+    EXPECT_TRUE(fs::is_empty(fresh)) << keys;
+  }
 }
 
 struct Failure {
@@ -98,7 +102,11 @@ TEST_P(PrinterFailure, EndsTheRunWithTheReport) {
   } else if (f.node == Failure::AbsentDevice && mknod(destination.c_str(), S_IFCHR | 0644, makedev(240, 0)) != 0) {
     GTEST_SKIP() << "making a device node needs root";  // 240: a number no driver takes
   }
+  std::error_code ignored;
+  const fs::file_type type = fs::status(destination, ignored).type();
   auto run = RunHeadless(f.keys, folder, {"--printer", destination});
+  // A device, FIFO or folder is written in place, never replaced by a file.
+  EXPECT_EQ(fs::status(destination, ignored).type(), type);
   if (f.status == 0) {
     EXPECT_EQ(run.status, 0) << run.output << run.TraceText();
     EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;

@@ -136,6 +136,7 @@ TEST(PrinterPipe, AWriteThatWaitedGoesOnWhenTheReaderTakesBytes) {
   ASSERT_GE(bytes.size(), pipe.Filled());
   EXPECT_EQ(bytes.substr(0, pipe.Filled()), std::string(pipe.Filled(), 'f'));
   EXPECT_EQ(FormProblems(bytes.substr(pipe.Filled())), "");
+  EXPECT_TRUE(fs::is_fifo(folder / "fifo")) << "written in place, never replaced by a file";
 }
 
 TEST(PrinterPipe, AFifoThatFindsItsReaderAfterTheOpenIsPrintedOn) {

@@ -53,7 +53,12 @@ TEST(OrderForm, ShowsTheVersionThenAsksInWhiteOnTheTextScreen) {
   ASSERT_EQ(console.size(), expected.size());
   EXPECT_EQ(console[10].time, console[0].time + 1000);  // the pause follows the version line
   EXPECT_EQ(console[9].time, console[0].time);
-  EXPECT_TRUE(fs::exists(folder / "form.txt"));  // the printer is open while the question waits
+  // The printer is open while the question waits, but a file printer makes nothing before Y.
+  EXPECT_FALSE(fs::exists(folder / "form.txt"));
+  auto resources = RunHeadless("p", folder, {"--printer", (folder / "form.txt").string()},
+                               {"ABC_CORNER_TRACE_RESOURCES=1"}).Events("resources");
+  ASSERT_FALSE(resources.empty());
+  EXPECT_TRUE(resources.back().what.ends_with("printer open")) << resources.back().what;
 }
 
 struct Answer {
@@ -121,8 +126,8 @@ TEST(OrderForm, KeysTypedDuringThePauseAnswerAndThenReachTheMenu) {
 
 TEST(OrderForm, AnyNumberOfVisitsUsesNoMoreMemoryOrFilesThanOne) {
   fs::path folder = ScratchFolder("visits");
-  platform::SetPrinterDestination((folder / "form.txt").string());
   RecordingMachine& machine = StartRecordingMachine();
+  platform::SetPrinterDestination((folder / "form.txt").string());
   StartGraphics();
   auto visit = [&](char answer) {
     machine.typed.push_back({static_cast<uint8_t>(answer), 0});

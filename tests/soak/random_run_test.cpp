@@ -115,16 +115,19 @@ void CheckOutcome(const Outcome& o) {
     EXPECT_EQ(last, "exit 0") << "the menu was not reached again: the script ran out";
   }
   // At every wait no heap is held and the same files are open as at the first, but for the
-  // printer while the order form asks its question.
+  // printer while the order form asks its question (a file printer holds none until Y).
   const std::regex line("resources heap ([0-9]+) files ([0-9]+) printer (open|closed)");
   int baseFiles = -1;
   for (const TraceEvent& e : run.Events("resources")) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(e.what, m, line)) << e.what;
     EXPECT_EQ(m[1], "0") << "heap held at " << e.time;
-    int files = std::stoi(m[2]) - (m[3] == "open" ? 1 : 0);
+    const int files = std::stoi(m[2]);
     if (baseFiles < 0) baseFiles = files;
-    ASSERT_EQ(files, baseFiles) << "at " << e.time;
+    if (m[3] == "open")
+      ASSERT_LE(files, baseFiles + 1) << "at " << e.time;
+    else
+      ASSERT_EQ(files, baseFiles) << "at " << e.time;
   }
   EXPECT_GE(baseFiles, 0) << "no wait recorded its resources";
 }
@@ -144,7 +147,7 @@ std::vector<Outcome> RunSeeds(unsigned seeds, bool locked) {
 }
 
 // Many seeds; together they cover at least two hours of program time and every screen.
-TEST(RandomRun, EveryRunEndsThroughAnExitWithFlatResources) {
+TEST(SoakRandomRun, EveryRunEndsThroughAnExitWithFlatResources) {
   constexpr unsigned Seeds = 200;
   std::vector<Outcome> outcomes = RunSeeds(Seeds, false);
 
@@ -171,7 +174,7 @@ namespace {
 
 // Under the child lock, the exits, the break key, taps anywhere and keys with modifiers typed
 // again and again never end a run, and every screen is still reached.
-TEST(RandomRun, UnderTheChildLockNoRunEnds) {
+TEST(SoakRandomRun, UnderTheChildLockNoRunEnds) {
   constexpr unsigned Seeds = 60;
   std::vector<Outcome> outcomes = RunSeeds(Seeds, true);
   std::set<std::string> screens;

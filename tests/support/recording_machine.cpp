@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "platform/platform.h"
+#include "support/harness.h"
 #include "platform/surface/screen.h"
+#include "platform/surface/surface_state.h"
 
 void RecordingMachine::WaitForInput() {
   ++waits;
@@ -26,12 +28,34 @@ void RecordingMachine::Ending(uint64_t, platform::WayOut, int) {
   }
 }
 
+namespace {
+
+// Everything the program keeps from one run to the next in a process, as a run starts: program
+// time, the speaker, the keyboard (with the child lock and the parent's way out), the tap zones,
+// the text screen, the graphics surface (both pages), the printer (now a file of the test's own)
+// and the random numbers.
+void StartProgramAfresh() {
+  platform::ResetProgramTime();
+  platform::ResetSpeaker();
+  platform::ResetKeyboard();
+  platform::SetChildLock(false);
+  platform::SetParentExit(nullptr);
+  platform::ClearTapZones();
+  platform::ResetConsole();
+  platform::ResetSurface();
+  platform::ResetPrinter();
+  platform::SetPrinterDestination((ScratchFolder("printer") / "printed").string());
+  platform::SetRandomSeed(0);
+}
+
+}  // namespace
+
 RecordingMachine& StartRecordingMachine() {
   static RecordingMachine* machine = nullptr;
   delete machine;
   machine = new RecordingMachine;
   platform::SetMachine(machine);
-  platform::ResetKeyboard();
+  StartProgramAfresh();
   RegisterGraphicsDriver(EgaVgaDriverBlock);
   RegisterGraphicsFont(TriplexFontBlock);
   RegisterGraphicsFont(SansSerifFontBlock);

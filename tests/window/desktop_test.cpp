@@ -273,40 +273,7 @@ TEST(Desktop, EveryOneOfTheMenusOutlinesShowsEquallyThickAtNonIntegerSizes) {
   const PngImage screen = s.desktop.Capture();
   const WindowPlace picture = s.Picture();
   ASSERT_EQ(picture.width, height * 4 / 3);
-  // The outlines are white on the menu's red panel.
-  const Rgb8 red{170, 0, 0};
-  auto luma = [](Rgb8 c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; };
-  // Across a line of the page, the light above the red, summed over the screen pixels around
-  // it, per screen pixel that a page pixel is wide (or tall) at this size: the same for
-  // every line, whichever screen pixels it falls on.
-  const double wide = picture.width / 640.0, tall = picture.height / 350.0;
-  auto acrossRow = [&](int pageX, int pageY) {
-    const int sx = picture.x + static_cast<int>((pageX + 0.5) * wide);
-    double light = 0;
-    for (int sy = picture.y + static_cast<int>((pageY - 2) * tall); sy < picture.y + (pageY + 3) * tall; ++sy)
-      light += std::max(0.0, luma(DesktopPixel(screen, sx, sy)) - luma(red));
-    return light / tall;
-  };
-  auto acrossColumn = [&](int pageX, int pageY) {
-    const int sy = picture.y + static_cast<int>((pageY + 0.5) * tall);
-    double light = 0;
-    for (int sx = picture.x + static_cast<int>((pageX - 2) * wide); sx < picture.x + (pageX + 3) * wide; ++sx)
-      light += std::max(0.0, luma(DesktopPixel(screen, sx, sy)) - luma(red));
-    return light / wide;
-  };
-  std::vector<double> lines;
-  for (int pageX : {160, 300, 455})
-    for (int pageY : {25, 30, 35, 290, 295, 300})  // the three top edges and the three bottom ones
-      lines.push_back(acrossRow(pageX, pageY));
-  for (int pageY : {60, 150, 240})
-    for (int pageX : {130, 480})  // the sides, which the three share
-      lines.push_back(acrossColumn(pageX, pageY));
-  const auto [least, most] = std::minmax_element(lines.begin(), lines.end());
-  EXPECT_GT(*least, 0);
-  EXPECT_LE(*most / *least, 1.10);
-  // Crisp: the red between two outlines (rows 26-29) keeps its own colour in the middle.
-  EXPECT_EQ(ShownPixel(screen, picture, 300, 27), red);
-  EXPECT_EQ(ShownPixel(screen, picture, 300, 28), red);
+  EXPECT_TRUE(MenuOutlinesEvenAndCrisp(screen, picture));
   s.desktop.Key("equal");
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
   }

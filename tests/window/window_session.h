@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "audio_analysis.h"
 #include "support/harness.h"
 #include "x_session.h"
@@ -116,6 +118,73 @@ inline void CopyPictures(const fs::path& folder, const std::vector<std::string>&
   }
 }
 
+// The tones SDL's disk audio driver has recorded so far in a file (none before the program
+// opens its audio output).
+inline std::vector<audio_analysis::Tone> TonesIn(const fs::path& audio) {
+  std::error_code error;
+  if (!fs::exists(audio, error)) return {};
+  return audio_analysis::FindTones(audio_analysis::ReadFloatSamples(audio), 48000);
+}
+// The menu chimes heard so far: 491 Hz then 516 Hz.
+inline int ChimesIn(const fs::path& audio) {
+  auto tones = TonesIn(audio);
+  int chimes = 0;
+  for (std::size_t i = 0; i + 1 < tones.size(); ++i)
+    if (std::fabs(tones[i].hz - 491) < 2 && std::fabs(tones[i + 1].hz - 516) < 2) ++chimes;
+  return chimes;
+}
+inline bool HeardChimesIn(const fs::path& audio, int n) {
+  return WaitUntil([&] { return ChimesIn(audio) >= n; }, Patience);
+}
+
+// How evenly the menu, shown in picture on the screen, draws its three outlines (1-pixel lines
+// of the page, white on the menu's red panel): the light above the red across each line,
+// summed over the screen pixels around it, per screen pixel that a page pixel is wide (or tall)
+// there. The same for every line, whichever screen pixels it falls on, when the page's pixels
+// all show equally thick.
+inline std::vector<double> MenuOutlineLight(const PngImage& screen, const WindowPlace& picture) {
+  const Rgb8 red{170, 0, 0};
+  auto luma = [](Rgb8 c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; };
+  const double wide = picture.width / 640.0, tall = picture.height / 350.0;
+  auto acrossRow = [&](int pageX, int pageY) {
+    const int sx = picture.x + static_cast<int>((pageX + 0.5) * wide);
+    double light = 0;
+    for (int sy = picture.y + static_cast<int>((pageY - 2) * tall); sy < picture.y + (pageY + 3) * tall; ++sy)
+      light += std::max(0.0, luma(DesktopPixel(screen, sx, sy)) - luma(red));
+    return light / tall;
+  };
+  auto acrossColumn = [&](int pageX, int pageY) {
+    const int sy = picture.y + static_cast<int>((pageY + 0.5) * tall);
+    double light = 0;
+    for (int sx = picture.x + static_cast<int>((pageX - 2) * wide); sx < picture.x + (pageX + 3) * wide; ++sx)
+      light += std::max(0.0, luma(DesktopPixel(screen, sx, sy)) - luma(red));
+    return light / wide;
+  };
+  std::vector<double> lines;
+  for (int pageX : {160, 300, 455})
+    for (int pageY : {25, 30, 35, 290, 295, 300})  // the three top edges and the three bottom ones
+      lines.push_back(acrossRow(pageX, pageY));
+  for (int pageY : {60, 150, 240})
+    for (int pageX : {130, 480})  // the sides, which the three share
+      lines.push_back(acrossColumn(pageX, pageY));
+  return lines;
+}
+
+// The menu's outlines show equally thick (within a tenth) and crisp: the red between two of
+// them (the page's rows 26-29) keeps its own colour in the middle.
+inline ::testing::AssertionResult MenuOutlinesEvenAndCrisp(const PngImage& screen, const WindowPlace& picture) {
+  const std::vector<double> lines = MenuOutlineLight(screen, picture);
+  const auto [least, most] = std::minmax_element(lines.begin(), lines.end());
+  if (*least <= 0) return ::testing::AssertionFailure() << "an outline does not show";
+  if (*most / *least > 1.10)
+    return ::testing::AssertionFailure() << "the outlines' light differs by " << *most / *least << " times";
+  const Rgb8 red{170, 0, 0};
+  for (int pageY : {27, 28})
+    if (!(ShownPixel(screen, picture, 300, pageY) == red))
+      return ::testing::AssertionFailure() << "the red between two outlines is blended at row " << pageY;
+  return ::testing::AssertionSuccess();
+}
+
 // The program running on a desktop of its own, with its sound going to a file.
 struct Session {
   VirtualDesktop desktop;
@@ -162,23 +231,9 @@ struct Session {
   bool Shows(const PngImage& reference) {
     return WaitUntil([&] { return Likeness(desktop.Capture(), Picture(), reference) > 0.995; }, Patience);
   }
-  // The tones recorded so far (none before the program opens its audio output).
-  std::vector<audio_analysis::Tone> Tones() {
-    std::error_code error;
-    if (!fs::exists(audio, error)) return {};
-    return audio_analysis::FindTones(audio_analysis::ReadFloatSamples(audio), 48000);
-  }
-  // The menu chimes heard so far: 491 Hz then 516 Hz.
-  int Chimes() {
-    auto tones = Tones();
-    int chimes = 0;
-    for (std::size_t i = 0; i + 1 < tones.size(); ++i)
-      if (std::fabs(tones[i].hz - 491) < 2 && std::fabs(tones[i + 1].hz - 516) < 2) ++chimes;
-    return chimes;
-  }
-  bool HeardChimes(int n) {
-    return WaitUntil([&] { return Chimes() >= n; }, Patience);
-  }
+  std::vector<audio_analysis::Tone> Tones() { return TonesIn(audio); }
+  int Chimes() { return ChimesIn(audio); }
+  bool HeardChimes(int n) { return HeardChimesIn(audio, n); }
 };
 
 }  // namespace window_session

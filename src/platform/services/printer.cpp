@@ -15,10 +15,12 @@ constexpr int DefaultTimeoutMs = 30000;
 SystemPrinting systemPrinting{"", nullptr, nullptr};
 
 // As set; empty: the system's printing, where the printer goes when nothing says.
-std::string destination = [] {
+std::string DestinationFromEnvironment() {
   const char* setting = std::getenv("ABC_CORNER_PRINTER");
   return std::string(setting != nullptr ? setting : "");
-}();
+}
+
+std::string destination = DestinationFromEnvironment();
 
 int ReadTimeoutSetting() {
   const char* setting = std::getenv("ABC_CORNER_PRINTER_TIMEOUT_MS");
@@ -48,6 +50,11 @@ void SetPrinterDestination(std::string value) { destination = std::move(value); 
 int PrinterTimeoutMs() {
   static const int ms = ReadTimeoutSetting();
   return ms;
+}
+
+void ResetPrinter() {
+  device.reset();
+  destination = DestinationFromEnvironment();
 }
 
 std::string PrinterDestination() { return destination.empty() ? systemPrinting.defaultDestination : destination; }

@@ -19,4 +19,7 @@ namespace platform {
 void SetPrinterDestination(std::string destination);
 std::string PrinterDestination();
 bool PrinterIsOpen();
+// As a run starts: no printer open (one left open is dropped unchecked) and the destination
+// ABC_CORNER_PRINTER names (a fresh run in the same process, in tests).
+void ResetPrinter();
 }  // namespace platform

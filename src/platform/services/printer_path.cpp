@@ -1,11 +1,15 @@
-// The printer as a device or file path, opened for writing and created.
+// The printer as a device or file path.
 //
-// Nothing here waits without a bound. The open never waits. As on a PC, where a printer that
-// is off fails at the first write and not at the open, a FIFO that no one reads or a device
-// that is not there is opened again at the first write, and is then a printer that is not
-// ready. A FIFO or device that takes no bytes for the printer's time limit is not ready either.
-// A regular file keeps what it holds until the first write empties it, so a visit that prints
-// nothing leaves it as it was.
+// A file (or a name where nothing is yet) is printed whole or not at all: the form goes into a
+// new file beside it, renamed over it when the printer is closed. The open only checks that
+// the file could be written; nothing is made before the first write, so a visit that prints
+// nothing leaves no file, and an old one as it was.
+//
+// A device or a FIFO is written in place. Nothing here waits without a bound. The open never
+// waits. As on a PC, where a printer that is off fails at the first write and not at the open,
+// a FIFO that no one reads or a device that is not there is opened again at the first write,
+// and is then a printer that is not ready. A FIFO or device that takes no bytes for the
+// printer's time limit is not ready either.
 #include <fcntl.h>
 #include <poll.h>
 #include <time.h>
@@ -20,6 +24,7 @@
 #include "platform/services/open_without_waiting.h"
 #include "platform/services/printer_device.h"
 #include "platform/services/runtime.h"
+#include "platform/services/whole_file.h"
 
 namespace platform {
 namespace {
@@ -53,6 +58,29 @@ int OpenDevice(const std::string& path, int& fd, bool& regular, bool& notThere) 
   if (fd >= 0) return 0;
   return notThere ? DeviceNotReady : RuntimeErrorForOpen(path, errno);
 }
+
+// A file printed whole: made beside the old one at the first write, put in its place at the close.
+class FilePrinter final : public PrinterDevice {
+ public:
+  explicit FilePrinter(std::string path) : path_(std::move(path)) {}
+
+  int Write(std::string_view bytes) override {
+    if (!file_.Begun())
+      if (int err = file_.Begin(path_); err != 0) return WriteFailure(err);
+    int err = file_.Write(bytes);
+    return err == 0 ? 0 : WriteFailure(err);
+  }
+
+  int Close() override {
+    if (!file_.Begun()) return 0;
+    int err = file_.Finish();
+    return err == 0 ? 0 : WriteFailure(err);
+  }
+
+ private:
+  std::string path_;
+  ReplacementFile file_;  // an unfinished one is removed when the printer goes
+};
 
 class PathPrinter final : public PrinterDevice {
  public:
@@ -119,6 +147,13 @@ class PathPrinter final : public PrinterDevice {
 }  // namespace
 
 std::unique_ptr<PrinterDevice> OpenPathPrinter(const std::string& path, int& error) {
+  if (IsReplacedWhole(path)) {
+    if (int err = CheckReplaceable(path); err != 0) {
+      error = RuntimeErrorForOpen(path, err);
+      return nullptr;
+    }
+    return std::make_unique<FilePrinter>(path);
+  }
   int fd = -1;
   bool regular = false, notThere = false;
   error = OpenDevice(path, fd, regular, notThere);

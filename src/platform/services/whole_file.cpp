@@ -22,12 +22,28 @@ std::string NewFileSuffix() {
 // Names longer than this are cut in the new file's name, so that it stays within a name's 255 bytes.
 constexpr std::size_t MostNameKept = 200;
 
+// The folder that holds path.
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file that replacing path replaces: the one a symbolic link names, or path itself. 0 or errno.
+int ReplacedFile(const std::string& path, std::string& file) {
+  struct stat node;
+  file = path;
+  if (lstat(path.c_str(), &node) != 0 || !S_ISLNK(node.st_mode)) return 0;
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return errno;
+  file = real;
+  std::free(real);
+  return 0;
+}
+
 // Syncs the folder that holds path, so that the rename is on the disk too. The new file is in
 // place by then whatever this finds, so a folder that cannot be synced changes nothing.
 void SyncFolderOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   (void)fsync(fd);
   close(fd);
@@ -42,17 +58,19 @@ bool IsReplacedWhole(const std::string& path) {
   return errno == ENOENT && lstat(path.c_str(), &node) != 0;
 }
 
+int CheckReplaceable(const std::string& path) {
+  std::string file;
+  if (int err = ReplacedFile(path, file); err != 0) return err;
+  if (faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return errno;
+  if (faccessat(AT_FDCWD, FolderOf(file).c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
+  return 0;
+}
+
 int ReplacementFile::Begin(const std::string& path) {
   Abandon();
-  target_ = path;
+  // A symbolic link stays; the file it names is replaced.
+  if (int err = ReplacedFile(path, target_); err != 0) return err;
   struct stat old;
-  if (lstat(path.c_str(), &old) == 0 && S_ISLNK(old.st_mode)) {
-    // The link stays; the file it names is replaced.
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) return errno;
-    target_ = real;
-    std::free(real);
-  }
   const bool existed = stat(target_.c_str(), &old) == 0;
   if (!existed && errno != ENOENT) return errno;
   const mode_t mode = existed ? old.st_mode & 07777 : 0666;

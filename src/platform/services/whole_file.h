@@ -13,6 +13,10 @@ namespace platform {
 // one), or a name where nothing is yet. A FIFO, a device or a folder is not.
 bool IsReplacedWhole(const std::string& path);
 
+// Whether a ReplacementFile could replace path now: the file, if there is one, may be written,
+// and so may its folder. 0, or the errno of what stands in the way.
+int CheckReplaceable(const std::string& path);
+
 // One file's replacement, from Begin to Finish. Each call returns 0 or the errno of its failure;
 // after a failure the new file is gone and the old one is as it was.
 class ReplacementFile {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -27,20 +28,34 @@ constexpr auto MostWaitForTheFirstCopy = 3s;  // it may be between taking the lo
 constexpr int AnswerMs = 2000;
 constexpr char RaiseRequest[] = "raise\n";
 
-// The display this run shows on, as a file name: the X display, or the Wayland display. None
-// when there is neither.
-std::optional<std::string> DisplayKey() {
-  std::string key;
-  if (const char* x = std::getenv("DISPLAY"); x != nullptr && *x != '\0') {
-    key = "x11-" + NormalisedXDisplay(x);
-  } else if (const char* w = std::getenv("WAYLAND_DISPLAY"); w != nullptr && *w != '\0') {
-    key = std::string("wayland-") + w;
-  } else {
-    return {};
-  }
+// A display's name as a file name: letters, digits, '-' and '_' only.
+std::string FileNameOf(std::string key) {
   for (char& c : key)
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) c = '_';
   return key;
+}
+
+// The Wayland display as a name in the user's runtime folder, where the lock is kept too: a
+// full path to a socket there is the same display as its name alone.
+std::string WaylandDisplayKey(std::string name) {
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+    const std::string folder = std::string(runtime) + "/";
+    if (name.rfind(folder, 0) == 0 && name.find('/', folder.size()) == std::string::npos) name.erase(0, folder.size());
+  }
+  return "wayland-" + name;
+}
+
+// The displays this run may show on, as file names: the Wayland display first, then the X
+// display. A start from a Wayland session's menu has both (the compositor's and its XWayland's);
+// one from a terminal or a script may have either. Each start claims all it has, so two starts
+// in one session meet on one of them.
+std::vector<std::string> DisplayKeys() {
+  std::vector<std::string> keys;
+  if (const char* w = std::getenv("WAYLAND_DISPLAY"); w != nullptr && *w != '\0')
+    keys.push_back(FileNameOf(WaylandDisplayKey(w)));
+  if (const char* x = std::getenv("DISPLAY"); x != nullptr && *x != '\0')
+    keys.push_back(FileNameOf("x11-" + NormalisedXDisplay(x)));
+  return keys;
 }
 
 // The user's own folder for the lock and the socket: $XDG_RUNTIME_DIR/abc-corner, or a
@@ -122,32 +137,34 @@ std::string NormalisedXDisplay(const std::string& display) {
   return (host == "unix" ? "" : host) + ":" + number;
 }
 
-bool ClaimTheDisplay(std::function<void()> raise) {
-  const std::optional<std::string> key = DisplayKey();
-  if (!key) return true;
-  const std::optional<std::string> folder = RuntimeFolder();
-  if (!folder) {
-    std::fputs("abc-corner: no private runtime folder: a second copy would not be noticed\n", stderr);
-    return true;
-  }
-  const std::string lockPath = *folder + "/" + *key + ".lock";
-  const std::string socketPath = *folder + "/" + *key + ".socket";
+namespace {
+
+enum class Claim {
+  Ours,         // this run holds the display, and listens for later starts when it can
+  AnotherRuns,  // another copy holds it: asked to come to the front, or not answering
+  NotKept,      // the display cannot be claimed: a second copy would not be noticed
+};
+
+// Claims one display: its lock, then its socket. listener is the socket once it is ours.
+Claim ClaimOne(const std::string& folder, const std::string& key, int& listener) {
+  const std::string lockPath = folder + "/" + key + ".lock";
+  const std::string socketPath = folder + "/" + key + ".socket";
   if (!FitsASocketAddress(socketPath)) {
     std::fprintf(stderr, "abc-corner: %s: the path is too long for a socket: a second copy would not be noticed\n",
                  socketPath.c_str());
-    return true;
+    return Claim::NotKept;
   }
   const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (lock < 0) {
     std::fprintf(stderr, "abc-corner: %s: %s: a second copy would not be noticed\n", lockPath.c_str(),
                  std::strerror(errno));
-    return true;
+    return Claim::NotKept;
   }
   const auto giveUp = std::chrono::steady_clock::now() + MostWaitForTheFirstCopy;
   for (;;) {
     if (flock(lock, LOCK_EX | LOCK_NB) == 0) {
       // This run holds the display until it ends (the lock goes with the process).
-      const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
       const sockaddr_un address = SocketAddress(socketPath);
       unlink(socketPath.c_str());
       if (listener < 0 || bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
@@ -155,26 +172,51 @@ bool ClaimTheDisplay(std::function<void()> raise) {
         std::fprintf(stderr, "abc-corner: %s: %s: a second copy could not bring this one to the front\n",
                      socketPath.c_str(), std::strerror(errno));
         if (listener >= 0) close(listener);
-        return true;
+        listener = -1;
       }
-      Listen(listener, std::move(raise));
-      return true;
+      return Claim::Ours;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) {
       std::fprintf(stderr, "abc-corner: %s: %s: a second copy would not be noticed\n", lockPath.c_str(),
                    std::strerror(errno));
-      return true;
+      close(lock);
+      return Claim::NotKept;
     }
     if (AskToRaise(socketPath)) {
       std::fputs("abc-corner: already running on this display: its window is brought to the front\n", stderr);
-      return false;
+      return Claim::AnotherRuns;
     }
     if (std::chrono::steady_clock::now() >= giveUp) {
       std::fputs("abc-corner: already running on this display, but it does not answer\n", stderr);
-      return false;
+      return Claim::AnotherRuns;
     }
     std::this_thread::sleep_for(20ms);
   }
+}
+
+}  // namespace
+
+bool ClaimTheDisplay(std::function<void()> raise) {
+  const std::vector<std::string> keys = DisplayKeys();
+  if (keys.empty()) return true;
+  const std::optional<std::string> folder = RuntimeFolder();
+  if (!folder) {
+    std::fputs("abc-corner: no private runtime folder: a second copy would not be noticed\n", stderr);
+    return true;
+  }
+  // A copy answers later starts only once it holds every display it has, so a start that
+  // finds one held never meets a copy that ends after all.
+  std::vector<int> listeners;
+  for (const std::string& key : keys) {
+    int listener = -1;
+    if (ClaimOne(*folder, key, listener) == Claim::AnotherRuns) {
+      for (int l : listeners) close(l);
+      return false;
+    }
+    if (listener >= 0) listeners.push_back(listener);
+  }
+  for (int listener : listeners) Listen(listener, raise);
+  return true;
 }
 
 }  // namespace platform

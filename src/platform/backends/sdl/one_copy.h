@@ -1,7 +1,8 @@
 // One copy of the program at a time for a user on a display. The first copy holds a lock file
-// in the user's runtime folder, keyed by the display, and listens on a Unix socket beside it;
-// a later start finds the lock held, asks the first copy through the socket to bring its
-// window to the front, and ends.
+// in the user's runtime folder for each display it has (a Wayland session's compositor and its
+// XWayland are two names of one desktop), and listens on a Unix socket beside each; a later
+// start that finds one of them held asks the first copy through the socket to bring its window
+// to the front, and ends.
 #pragma once
 
 #include <functional>

@@ -51,7 +51,7 @@ bool SdlDisplay::Open(bool fullScreen) {
     h = MonitorHeight;
   }
   window_ = SDL_CreateWindow("abc-corner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
   SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
@@ -68,6 +68,8 @@ bool SdlDisplay::Open(bool fullScreen) {
   pixels_.assign(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
   SetFullScreen(fullScreen);
   SDL_ShowWindow(window_);
+  // On Wayland the smallest size reaches the compositor only once the window is shown.
+  SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
   SDL_RaiseWindow(window_);
   return true;
 }

@@ -20,6 +20,17 @@
 namespace platform {
 namespace {
 
+// On a Wayland desktop the window is the compositor's own, not one in XWayland: only there do
+// the keyboard hold in full screen, the output's scale and the smallest size reach the desktop.
+// X is the fallback when the Wayland display cannot be reached. SDL_VIDEODRIVER set by the user
+// wins over this hint. The Wayland app id is the menu entry's name, whatever the program file is
+// called.
+void PreferTheNativeDesktop() {
+  if (const char* wayland = SDL_getenv("WAYLAND_DISPLAY"); wayland != nullptr && *wayland != '\0')
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "abc-corner", 0);
+}
+
 // A change to the screen is shown at the latest this long after the frame before it.
 constexpr uint64_t FrameMs = 16;
 // How much of a wake-up later than asked the clock forgives: the time is not the program's
@@ -129,6 +140,7 @@ class SdlMachineImpl final : public SdlMachine {
 
  private:
   void OpenWindowAndSound() {
+    PreferTheNativeDesktop();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "abc-corner: no display: %s\n", SDL_GetError());
       return;
