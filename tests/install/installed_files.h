@@ -24,6 +24,7 @@ inline std::vector<std::string> InstalledFiles() {
 #ifdef ABC_PICTURE_CONVERTER_INSTALLED
   files.push_back("bin/abc-corner-picture");
   files.push_back("share/man/man1/abc-corner-picture.1.gz");  // abc_install_manual(PAGE 1)
+  files.push_back("share/doc/abc-corner/own-card.png");       // the card its manual page shows
 #endif
   return files;
 }

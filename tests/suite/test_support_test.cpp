@@ -85,6 +85,8 @@ TEST(RecordingMachine, PrintsIntoAFileOfItsOwn) {
   EXPECT_NE(platform::PrinterDestination(), first) << "each start a file of its own";
 }
 
+TEST(TestPrograms, FindNoPrintServer) { EXPECT_STREQ(std::getenv("CUPS_SERVER"), NoPrintServer); }
+
 TEST(StartedPrograms, PrintIntoAFileOfTheirOwnAndFindNoPrintServer) {
   // The user's own settings do not take part.
   setenv("ABC_CORNER_PRINTER", "cups", 1);

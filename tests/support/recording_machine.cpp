@@ -28,12 +28,6 @@ void RecordingMachine::Ending(uint64_t, platform::WayOut, int) {
   }
 }
 
-namespace {
-
-// Everything the program keeps from one run to the next in a process, as a run starts: program
-// time, the speaker, the keyboard (with the child lock and the parent's way out), the tap zones,
-// the text screen, the graphics surface (both pages), the printer (now a file of the test's own)
-// and the random numbers.
 void StartProgramAfresh() {
   platform::ResetProgramTime();
   platform::ResetSpeaker();
@@ -47,8 +41,6 @@ void StartProgramAfresh() {
   platform::SetPrinterDestination((ScratchFolder("printer") / "printed").string());
   platform::SetRandomSeed(0);
 }
-
-}  // namespace
 
 RecordingMachine& StartRecordingMachine() {
   static RecordingMachine* machine = nullptr;

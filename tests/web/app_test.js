@@ -415,3 +415,32 @@ test('on a touch screen the goodbye page says to tap, and a tap there plays agai
                  'Press a key to play again.');
   });
 });
+
+test('the site\'s server sends a file\'s compressed copy where the browser takes it, and the file itself otherwise', async () => {
+  const http = require('node:http');
+  const zlib = require('node:zlib');
+  const get = (name, acceptEncoding) => new Promise((resolve, reject) => {
+    const headers = acceptEncoding === undefined ? {} : { 'Accept-Encoding': acceptEncoding };
+    const { hostname, port } = new URL(served.url);
+    http.get({ hostname, port, path: '/' + name, headers }, response => {
+      const parts = [];
+      response.on('data', part => parts.push(part));
+      response.on('end', () => resolve({ status: response.statusCode, encoding: response.headers['content-encoding'] || null,
+                                         type: response.headers['content-type'], body: Buffer.concat(parts) }));
+    }).on('error', reject);
+  });
+  const wasm = fs.readFileSync(path.join(site, 'abc-corner.wasm'));
+  const decoded = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync };
+  for (const [accept, expected] of [['gzip, deflate, br', 'br'], ['gzip', 'gzip'], ['br;q=0, gzip', 'gzip'],
+                                    ['identity', null], [undefined, null], ['BR', 'br']]) {
+    const got = await get('abc-corner.wasm?v=anything', accept);
+    assert.deepEqual([got.status, got.encoding, got.type], [200, expected, 'application/wasm'], `Accept-Encoding: ${accept}`);
+    assert.ok((expected ? decoded[expected](got.body) : got.body).equals(wasm), `Accept-Encoding: ${accept}`);
+  }
+  // A PNG has no copies; nothing outside the folder is served (the web build beside it has a
+  // CMakeCache.txt).
+  assert.equal((await get('icon-192.png', 'br')).encoding, null);
+  assert.ok(fs.existsSync(path.join(site, '..', 'CMakeCache.txt')));
+  for (const outside of ['../CMakeCache.txt', '%2e%2e/CMakeCache.txt', '..%2fCMakeCache.txt', 'nothing.js'])
+    assert.equal((await get(outside, 'br')).status, 404, outside);
+});
