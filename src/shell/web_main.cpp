@@ -9,6 +9,7 @@
 #include "platform/backends/web/web_printer.h"
 #include "platform/audio/speaker_wave.h"
 #include "platform/services/keyboard.h"
+#include "platform/services/printer.h"
 #include "shell/startup.h"
 
 int main() {
@@ -28,6 +29,9 @@ int main() {
     return 1;
   }
   platform::SetMachine(machine.release());  // lives for the whole run
-  platform::SetChildLock(platform::WebOptionGiven("child-lock"));
+  const bool childLock = platform::WebOptionGiven("child-lock");
+  platform::SetChildLock(childLock);
+  // Under the lock a form is printed at most every ten minutes, as in the desktop's program.
+  platform::SetPrintDelayMs(childLock ? 600000 : 0);
   RunProgram();
 }

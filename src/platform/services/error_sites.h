@@ -15,6 +15,7 @@ enum class ErrorSite : uint8_t {
   PictureBlock,  // the heap block its pixels are read into
   PictureRead,   // reading its pixels
   PictureClose,  // closing it
+  PictureDropped,  // closing a picture file whose load a restart cut short
   FormLine,      // writing a line of the order form to the printer
   FormLineEnd,   // the line's end
   FormOpen,      // opening the printer for the order form
@@ -40,6 +41,7 @@ inline constexpr std::array ErrorSites{
     ErrorSiteEntry{ErrorSite::PictureBlock, {0x0B6A, 0x0017}},
     ErrorSiteEntry{ErrorSite::PictureRead, {0x0B6A, 0x0018}},
     ErrorSiteEntry{ErrorSite::PictureClose, {0x0B6A, 0x0019}},
+    ErrorSiteEntry{ErrorSite::PictureDropped, {0x0B6A, 0x0022}},
     ErrorSiteEntry{ErrorSite::FormLine, {0x774A, 0x005A}},
     ErrorSiteEntry{ErrorSite::FormLineEnd, {0x774A, 0x005B}},
     ErrorSiteEntry{ErrorSite::FormOpen, {0x774A, 0x0069}},

@@ -1,8 +1,8 @@
 #include "platform/services/printer.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 
+#include "platform/services/clock.h"
 #include "platform/services/printer_device.h"
 #include "platform/services/runtime.h"
 
@@ -15,25 +15,17 @@ constexpr int DefaultTimeoutMs = 30000;
 SystemPrinting systemPrinting{"", nullptr, nullptr};
 
 // As set; empty: the system's printing, where the printer goes when nothing says.
-std::string DestinationFromEnvironment() {
-  const char* setting = std::getenv("ABC_CORNER_PRINTER");
-  return std::string(setting != nullptr ? setting : "");
-}
+std::string destination;
+int timeoutMs = DefaultTimeoutMs;
+uint64_t printDelayMs = 0;
+std::optional<uint64_t> lastFormPrintedMs;
 
-std::string destination = DestinationFromEnvironment();
-
-int ReadTimeoutSetting() {
-  const char* setting = std::getenv("ABC_CORNER_PRINTER_TIMEOUT_MS");
-  if (setting == nullptr || *setting == '\0') return DefaultTimeoutMs;
-  char* end = nullptr;
-  long ms = std::strtol(setting, &end, 10);
-  if (*end != '\0' || ms <= 0 || ms > 3600000) {
-    std::fprintf(stderr, "abc-corner: ABC_CORNER_PRINTER_TIMEOUT_MS=%s is not a time from 1 to 3600000 ms; "
-                         "using %d\n", setting, DefaultTimeoutMs);
-    return DefaultTimeoutMs;
-  }
-  return static_cast<int>(ms);
-}
+// "none": the printer takes everything and sends it nowhere.
+class NoPrinter final : public PrinterDevice {
+ public:
+  int Write(std::string_view) override { return 0; }
+  int Close() override { return 0; }
+};
 
 std::unique_ptr<PrinterDevice> device;
 
@@ -47,18 +39,29 @@ void SetSystemPrinting(const SystemPrinting& printing) { systemPrinting = printi
 
 void SetPrinterDestination(std::string value) { destination = std::move(value); }
 
-int PrinterTimeoutMs() {
-  static const int ms = ReadTimeoutSetting();
-  return ms;
+void SetPrinterTimeoutMs(int ms) { timeoutMs = ms; }
+int PrinterTimeoutMs() { return timeoutMs; }
+
+void SetPrintDelayMs(uint64_t ms) { printDelayMs = ms; }
+
+bool FormMayBePrinted() {
+  if (destination == NoPrinterDestination) return false;
+  return !lastFormPrintedMs || ProgramTimeMs() >= *lastFormPrintedMs + printDelayMs;
 }
+
+void FormPrinted() { lastFormPrintedMs = ProgramTimeMs(); }
 
 void ResetPrinter() {
   device.reset();
-  destination = DestinationFromEnvironment();
+  destination.clear();
+  timeoutMs = DefaultTimeoutMs;
+  printDelayMs = 0;
+  lastFormPrintedMs.reset();
 }
 
 std::string PrinterDestination() { return destination.empty() ? systemPrinting.defaultDestination : destination; }
 bool PrinterIsOpen() { return device != nullptr; }
+void DropPrinter() { device.reset(); }
 
 }  // namespace platform
 
@@ -67,6 +70,10 @@ void PrinterOpen(platform::ErrorSite site) {
   int error = 0;
   device.reset();
   const std::string to = PrinterDestination();
+  if (to == NoPrinterDestination) {
+    device = std::make_unique<NoPrinter>();
+    return;
+  }
   if (systemPrinting.names != nullptr && systemPrinting.names(to))
     device = systemPrinting.open(to, error);
   else
