@@ -14,6 +14,7 @@ inline std::vector<std::string> InstalledFiles() {
       "share/metainfo/" ABC_APP_ID ".metainfo.xml",
       "share/man/man6/abc-corner.6.gz",
       "share/doc/abc-corner/ABC-CORNER.DOC",
+      "share/doc/abc-corner/abc-corner.conf.example",
       "share/abc-corner/pictures/ABC-CORNER.DOC",
       "share/abc-corner/pictures/a.GRF",
       "share/abc-corner/pictures/9.GRF",
