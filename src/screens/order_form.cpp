@@ -87,14 +87,15 @@ void PrintFormLine(const FormLine& line) {
   std::string text(static_cast<std::size_t>(line.leading), ' ');
   text += line.text;
   text.resize(static_cast<std::size_t>(line.length), ' ');
-  PrinterWrite(text);
-  PrinterWriteLn();
+  PrinterWrite(text, platform::ErrorSite::FormLine);
+  PrinterWriteLn(platform::ErrorSite::FormLineEnd);
 }
 
 }  // namespace
 
 // The order form: the text console with the version and a yes/no question, the form on the
-// printer on a yes, and graphics started afresh on both answers.
+// printer on a yes (unless printing is off or rationed), and graphics started afresh on both
+// answers.
 void OrderForm() {
   RestoreCrtMode();
   for (int i = 0; i < 8; ++i) WriteLn();
@@ -102,19 +103,21 @@ void OrderForm() {
   Delay(1000);
   for (int i = 0; i < 6; ++i) WriteLn();
   WriteLn("please be sure that your printer is ready...");
-  PrinterOpen();
+  PrinterOpen(platform::ErrorSite::FormOpen);
   TextColor(15);
   WriteLn("This will simply send the form to \"PRN\"....");
   WriteLn("Do you wish to Continue Y / N");
   platform::SetTapZones(AnswerTaps);
   AnswerKey = ReadKey();
   platform::ClearTapZones();
-  if (AnswerKey == 'Y' || AnswerKey == 'y') {
+  // With no printer, or within the print delay of the last form, a yes is taken as a no.
+  if ((AnswerKey == 'Y' || AnswerKey == 'y') && platform::FormMayBePrinted()) {
     StartGraphics();
     for (const FormLine& line : Form) PrintFormLine(line);
-    PrinterClose();
+    PrinterClose(platform::ErrorSite::FormPrinted);
+    platform::FormPrinted();
   } else {
-    PrinterClose();
+    PrinterClose(platform::ErrorSite::FormUnprinted);
   }
   StartGraphics();
 }

@@ -68,13 +68,14 @@ struct Desktop {
 
 TEST(WindowPointer, APressIsOneTapHoweverLongItIsHeldOrDragged) {
   Desktop d;
-  auto machine = platform::MakeSdlMachine({.windowed = true});
+  std::string error;
+  auto machine = platform::MakeSdlMachine({.windowed = true}, error);
   platform::SetMachine(machine.get());
   ASSERT_GE(RegisterGraphicsDriver(EgaVgaDriverBlock), 0);
   StartGraphics();
   machine->PresentNow();
   std::optional<unsigned long> window;
-  ASSERT_TRUE(WaitUntil([&] { return (window = d.desktop.FindWindow("abc-corner")).has_value(); }, 60s));
+  ASSERT_TRUE(WaitUntil([&] { return (window = d.desktop.FindWindow("ABC Corner")).has_value(); }, 60s));
   const WindowPlace place = d.desktop.PlaceOf(*window);
   platform::SetTapZones(Halves);
   Typed();
@@ -106,12 +107,13 @@ TEST(WindowPointer, APressIsOneTapHoweverLongItIsHeldOrDragged) {
 
 TEST(WindowPointer, InFullScreenThePointerHidesUntilItMoves) {
   Desktop d;
-  auto machine = platform::MakeSdlMachine({.windowed = false});
+  std::string error;
+  auto machine = platform::MakeSdlMachine({.windowed = false}, error);
   platform::SetMachine(machine.get());
   ASSERT_GE(RegisterGraphicsDriver(EgaVgaDriverBlock), 0);
   StartGraphics();
   machine->PresentNow();
-  ASSERT_TRUE(WaitUntil([&] { return d.desktop.FindWindow("abc-corner").has_value(); }, 60s));
+  ASSERT_TRUE(WaitUntil([&] { return d.desktop.FindWindow("ABC Corner").has_value(); }, 60s));
   // The window hears of the pointer where it rests as the window comes, and again when the
   // window changes size: neither is a move.
   ASSERT_TRUE(WaitUntil(

@@ -21,7 +21,8 @@ TEST(WindowTextScreen, ShowsTheConsoleWithItsCursor) {
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   StartProgramAfresh();
-  auto machine = platform::MakeSdlMachine({.windowed = true});
+  std::string error;
+  auto machine = platform::MakeSdlMachine({.windowed = true}, error);
   platform::SetMachine(machine.get());
   ASSERT_GE(RegisterGraphicsDriver(EgaVgaDriverBlock), 0);
   StartGraphics();
@@ -34,7 +35,7 @@ TEST(WindowTextScreen, ShowsTheConsoleWithItsCursor) {
   machine->PresentNow();
 
   std::optional<unsigned long> window;
-  ASSERT_TRUE(WaitUntil([&] { return (window = desktop.FindWindow("abc-corner")).has_value(); }, 60s));
+  ASSERT_TRUE(WaitUntil([&] { return (window = desktop.FindWindow("ABC Corner")).has_value(); }, 60s));
   std::vector<uint32_t> screen(platform::ScreenWidth * platform::ScreenHeight);
   platform::RenderScreen(screen.data());
   // The cursor: row 1, column 6, the two bottom lines of its cell in the cell's colour (grey).

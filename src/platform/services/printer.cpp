@@ -1,8 +1,8 @@
 #include "platform/services/printer.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 
+#include "platform/services/clock.h"
 #include "platform/services/printer_device.h"
 #include "platform/services/runtime.h"
 
@@ -11,90 +11,86 @@ namespace {
 
 constexpr int DefaultTimeoutMs = 30000;
 
-// Where the printer goes when nothing says: the system's printing, or the page in the browser.
-#ifdef ABC_PRINTER_ON_PAGE
-constexpr const char* DefaultDestination = "page";
-#else
-constexpr const char* DefaultDestination = "cups";
-#endif
+// The printing main handed in; none: paths only.
+SystemPrinting systemPrinting{"", nullptr, nullptr};
 
-// An empty setting is the default.
-std::string DestinationOrDefault(std::string value) { return value.empty() ? DefaultDestination : value; }
+// As set; empty: the system's printing, where the printer goes when nothing says.
+std::string destination;
+int timeoutMs = DefaultTimeoutMs;
+uint64_t printDelayMs = 0;
+std::optional<uint64_t> lastFormPrintedMs;
 
-std::string DestinationFromEnvironment() {
-  const char* setting = std::getenv("ABC_CORNER_PRINTER");
-  return DestinationOrDefault(setting != nullptr ? setting : "");
-}
-
-std::string destination = DestinationFromEnvironment();
-
-int ReadTimeoutSetting() {
-  const char* setting = std::getenv("ABC_CORNER_PRINTER_TIMEOUT_MS");
-  if (setting == nullptr || *setting == '\0') return DefaultTimeoutMs;
-  char* end = nullptr;
-  long ms = std::strtol(setting, &end, 10);
-  if (*end != '\0' || ms <= 0 || ms > 3600000) {
-    std::fprintf(stderr, "abc-corner: ABC_CORNER_PRINTER_TIMEOUT_MS=%s is not a time from 1 to 3600000 ms; "
-                         "using %d\n", setting, DefaultTimeoutMs);
-    return DefaultTimeoutMs;
-  }
-  return static_cast<int>(ms);
-}
+// "none": the printer takes everything and sends it nowhere.
+class NoPrinter final : public PrinterDevice {
+ public:
+  int Write(std::string_view) override { return 0; }
+  int Close() override { return 0; }
+};
 
 std::unique_ptr<PrinterDevice> device;
 
-void Check(int error, platform::SourcePlace where) {
-  if (error != 0) RunError(error, where);
+void Check(int error, platform::ErrorSite site) {
+  if (error != 0) RunError(error, site);
 }
 
 }  // namespace
 
-void SetPrinterDestination(std::string value) { destination = DestinationOrDefault(std::move(value)); }
+void SetSystemPrinting(const SystemPrinting& printing) { systemPrinting = printing; }
 
-int PrinterTimeoutMs() {
-  static const int ms = ReadTimeoutSetting();
-  return ms;
+void SetPrinterDestination(std::string value) { destination = std::move(value); }
+
+void SetPrinterTimeoutMs(int ms) { timeoutMs = ms; }
+int PrinterTimeoutMs() { return timeoutMs; }
+
+void SetPrintDelayMs(uint64_t ms) { printDelayMs = ms; }
+
+bool FormMayBePrinted() {
+  if (destination == NoPrinterDestination) return false;
+  return !lastFormPrintedMs || ProgramTimeMs() >= *lastFormPrintedMs + printDelayMs;
 }
+
+void FormPrinted() { lastFormPrintedMs = ProgramTimeMs(); }
 
 void ResetPrinter() {
   device.reset();
-  destination = DestinationFromEnvironment();
+  destination.clear();
+  timeoutMs = DefaultTimeoutMs;
+  printDelayMs = 0;
+  lastFormPrintedMs.reset();
 }
 
-const std::string& PrinterDestination() { return destination; }
+std::string PrinterDestination() { return destination.empty() ? systemPrinting.defaultDestination : destination; }
 bool PrinterIsOpen() { return device != nullptr; }
+void DropPrinter() { device.reset(); }
 
 }  // namespace platform
 
-void PrinterOpen(platform::SourcePlace where) {
+void PrinterOpen(platform::ErrorSite site) {
   using namespace platform;
   int error = 0;
   device.reset();
-#ifdef ABC_PRINTER_ON_PAGE
-  if (destination == "page")
-    device = OpenPagePrinter(error);
+  const std::string to = PrinterDestination();
+  if (to == NoPrinterDestination) {
+    device = std::make_unique<NoPrinter>();
+    return;
+  }
+  if (systemPrinting.names != nullptr && systemPrinting.names(to))
+    device = systemPrinting.open(to, error);
   else
-#else
-  if (destination == "cups")
-    device = OpenCupsPrinter("", error);
-  else if (destination.rfind("cups:", 0) == 0)
-    device = OpenCupsPrinter(destination.substr(5), error);
-  else
-#endif
-    device = OpenPathPrinter(destination, error);
-  if (device == nullptr) RunError(error != 0 ? error : GeneralFailure, where);
+    device = OpenPathPrinter(to, error);
+  if (device == nullptr) RunError(error != 0 ? error : GeneralFailure, site);
 }
 
-void PrinterWrite(std::string_view text, platform::SourcePlace where) {
-  if (!platform::device) platform::RunError(platform::FileNotOpen, where);
-  platform::Check(platform::device->Write(text), where);
+void PrinterWrite(std::string_view text, platform::ErrorSite site) {
+  if (!platform::device) platform::RunError(platform::FileNotOpen, site);
+  platform::Check(platform::device->Write(text), site);
 }
 
-void PrinterWriteLn(platform::SourcePlace where) { PrinterWrite("\r\n", where); }
+void PrinterWriteLn(platform::ErrorSite site) { PrinterWrite("\r\n", site); }
 
-void PrinterClose(platform::SourcePlace where) {
-  if (!platform::device) platform::RunError(platform::FileNotOpen, where);
+void PrinterClose(platform::ErrorSite site) {
+  if (!platform::device) platform::RunError(platform::FileNotOpen, site);
   int error = platform::device->Close();
   platform::device.reset();
-  platform::Check(error, where);
+  platform::Check(error, site);
 }
