@@ -25,6 +25,7 @@ struct SwaySession {
   NestedSway sway;
   fs::path audio = sway.Folder() / "audio.raw";
   std::unique_ptr<RunningProgram> program;
+  fs::path exe = ABC_CORNER_EXE;
 
   explicit SwaySession(SwayOptions options = {}) : sway(options) {}
   // Starts the program; a setting "DISPLAY=" names the X server sway runs in, which stands in
@@ -35,7 +36,7 @@ struct SwaySession {
   }
 
   std::vector<std::string> Command(std::vector<std::string> args) const {
-    args.insert(args.begin(), ABC_CORNER_EXE);
+    args.insert(args.begin(), exe.string());
     return sway.AsUser(args);
   }
   std::vector<std::string> Environment(std::vector<std::string> env) {
@@ -72,6 +73,11 @@ TEST(Wayland, WithAWaylandDisplayTheWindowIsTheCompositorsOwnUnlessTheUserAsksFo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SwaySession s;
+    // A copy of the program under another file name, with its pictures beside it: the app id
+    // is the menu entry's all the same.
+    s.exe = s.sway.Folder() / "play";
+    fs::copy_file(ABC_CORNER_EXE, s.exe);
+    CopyPictures(s.sway.Folder());
     RunningProgram& program = s.Start({"--window"}, c.env);
     if (c.onX) {
       EXPECT_TRUE(WaitUntil([&] { return s.sway.Outer().FindWindow("abc-corner").has_value(); }, Patience))
