@@ -201,7 +201,7 @@ TEST(Wayland, OneCopyASessionWhicheverDisplaysAStartHasAndTheSecondRaisesTheFirs
   }
 }
 
-TEST(Wayland, OnASeatWithoutAKeyboardTheProgramStartsAndRuns) {
+TEST(Wayland, OnASeatWithATouchScreenAloneTheProgramStartsAndRuns) {
   SwayOptions touchOnly;
   touchOnly.keyboard = false;
   for (const char* option : {"--fullscreen", "--window"}) {
@@ -215,6 +215,40 @@ TEST(Wayland, OnASeatWithoutAKeyboardTheProgramStartsAndRuns) {
     EXPECT_FALSE(program.WaitForExit(0ms).has_value()) << program.Errors();
     s.Close();
     EXPECT_EQ(program.WaitForExit(Patience), 0) << program.Errors();
+  }
+}
+
+// SDL cannot start its Wayland video on a compositor without any seat (its process would
+// crash): the program says so and shows through X where there is one, or ends as without a
+// display.
+TEST(Wayland, OnACompositorWithoutASeatTheProgramSaysWhyAndTriesX) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> env;
+    bool onX;
+  } cases[] = {
+      {"with the session's X display", {"DISPLAY="}, true},
+      {"without an X display", {}, false},
+      {"Wayland asked for by the user", {"DISPLAY=", "SDL_VIDEODRIVER=wayland"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SwayOptions seatless;
+    seatless.seat = false;
+    SwaySession s(seatless);
+    RunningProgram& program = s.Start({"--window"}, c.env);
+    if (c.onX) {
+      EXPECT_TRUE(WaitUntil([&] { return s.sway.Outer().FindWindow("abc-corner").has_value(); }, Patience))
+          << program.Errors();
+      EXPECT_TRUE(s.HeardChimes(1));
+      program.Signal(SIGTERM);
+      EXPECT_EQ(program.WaitForExit(Patience), 255);
+    } else {
+      // As without any display: the graphics start's error, status 1.
+      EXPECT_EQ(program.WaitForExit(Patience), 1);
+      EXPECT_NE(program.Output().find("Graphics hardware not detected"), std::string::npos) << program.Output();
+    }
+    EXPECT_NE(program.Errors().find("the Wayland desktop has no seat"), std::string::npos) << program.Errors();
   }
 }
 
