@@ -73,7 +73,7 @@ WEB_TEST_SETTINGS = -DABC_WEB_BUILD=$(abspath $(WEB_BUILD)) -DABC_NODE_PACKAGES=
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 .PHONY: all deps deps-deb deps-test deps-web configure configure-tests build build-tests run deb test \
-        test-sanitized test-fuzz bench clean web web-serve
+        test-shuffled test-sanitized test-fuzz soak bench clean web web-serve
 
 all: build
 
@@ -111,24 +111,36 @@ run: build
 deb: deps-deb build
 	cd $(BUILD) && cpack -G DEB
 
-# The page tests need the web build, made every time.
+# The quick suite (the soak tests apart), then its programs shuffled, then sanitizers and
+# fuzzing. The page tests need the web build, made every time.
 test: build-tests
 	@$(MAKE) --no-print-directory web
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE soak
+	@$(MAKE) --no-print-directory test-shuffled
 	@$(MAKE) --no-print-directory test-sanitized
 	@$(MAKE) --no-print-directory test-fuzz
+
+# The test programs that run outside real time, each as one process with its tests in a shuffled
+# order: a fresh seed each time (printed), or ABC_SHUFFLE_SEED=N to run an order again.
+test-shuffled: build-tests
+	@tests/support/run_shuffled.sh $(BUILD)
+
+# The runs that repeat a property for confidence (each way out twenty times, a hundred
+# thousand rebuilds, long random runs): the tests labelled soak.
+soak: build-tests
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L soak
 
 # The same tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitized: deps-test
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DABC_SANITIZE=ON -DABC_BUILD_TESTS=ON \
 	  $(WEB_TEST_SETTINGS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-# Left out here: twenty real windows side by side, each brought to rest within the signal's
-# 70 ms bound, measures timing that a sanitized build's slower processes cannot keep (a fade cut
-# short at the bound); the as-built run above has it.
+# Left out here: the ways out of a real window, each brought to rest within the signal's 70 ms
+# bound, measure timing that a sanitized build's slower processes cannot keep (a fade cut short
+# at the bound); the as-built run above has them.
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/leak-suppressions.txt:print_suppressions=0 \
-	  ctest --output-on-failure -j $(JOBS) -E '^Ends/EveryWayOut\.'
+	  ctest --output-on-failure -j $(JOBS) -LE soak -E '^Ends/EveryWayOut\.'
 
 # A short run of each fuzz target from its seed corpus, under the sanitizers, as two workers
 # side by side (FUZZ_WORKERS) the way a longer run would go.

@@ -100,7 +100,7 @@ void IdleAtTheMenu(benchmark::State& state) {
   RunningProgram program({ABC_CORNER_EXE, "--window"}, folder,
                          EnvironmentWith({"DISPLAY=" + Desktop().Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
                                           "XDG_RUNTIME_DIR=" + (folder / "run").string()}));
-  WaitUntil([&] { return Desktop().FindWindow("abc-corner").has_value(); }, 60s);
+  WaitUntil([&] { return Desktop().FindWindow("ABC Corner").has_value(); }, 60s);
   std::this_thread::sleep_for(3s);  // the splash and the first chime are over
   // Its time is the processor time the program used while it waited.
   for (auto _ : state) {

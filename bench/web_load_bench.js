@@ -14,6 +14,12 @@ const Rounds = 15;
 // On the reference machine (15 cores) the splash must show within 300 ms, where an empty page
 // loads in about 26 ms: the ratio allowed.
 const AllowedRatio = 300 / 26;
+// On a slow link (chromium's network emulation: 1.6 Mbit/s down, 150 ms round trips) a first
+// visit must show the splash within 1.3 s, where an empty page loads in about 170 ms under the
+// same emulation on the reference machine.
+const SlowLink = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
+const SlowRounds = 5;
+const AllowedSlowRatio = 1300 / 170;
 
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -46,28 +52,47 @@ const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.len
         }
     };
   });
-  const splash = [], empty = [];
-  for (let round = 0; round < Rounds; ++round) {
-    await page.goto(served.url + 'empty.html', { waitUntil: 'load' });
-    empty.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
-    await page.goto(served.url + '?volume=0', { waitUntil: 'domcontentloaded' });
-    await page.waitForFunction(() => window.splashShownMs !== undefined, { polling: 5, timeout: 10000 });
-    splash.push(await page.evaluate(() => window.splashShownMs));
-  }
+  const session = await page.createCDPSession();
+  await session.send('Network.enable');
+  // Every round a first visit: nothing from the page's service worker either.
+  await session.send('Network.setBypassServiceWorker', { bypass: true });
+  const measure = async (conditions, rounds) => {
+    await session.send('Network.emulateNetworkConditions', conditions);
+    const splash = [], empty = [];
+    for (let round = 0; round < rounds; ++round) {
+      await page.goto(served.url + 'empty.html', { waitUntil: 'load' });
+      empty.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
+      await page.goto(served.url + '?volume=0', { waitUntil: 'domcontentloaded' });
+      await page.waitForFunction(() => window.splashShownMs !== undefined, { polling: 5, timeout: 20000 });
+      splash.push(await page.evaluate(() => window.splashShownMs));
+    }
+    return { splashMs: median(splash), emptyMs: median(empty) };
+  };
+  const near = await measure({ offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 }, Rounds);
+  const slow = await measure(SlowLink, SlowRounds);
   await browser.close();
   served.server.close();
   fs.rmSync(folder, { recursive: true, force: true });
   fs.rmSync(profile, { recursive: true, force: true });
 
-  const splashMs = median(splash), emptyMs = median(empty), ratio = splashMs / emptyMs;
   const transfer = fs.readdirSync(webBuild).filter(n => /\.(html|js|wasm|data)$/.test(n))
     .reduce((sum, n) => sum + fs.statSync(path.join(webBuild, n)).size, 0);
-  console.log(`page load to splash      ${splashMs.toFixed(1)} ms (median of ${Rounds})`);
-  console.log(`empty page load          ${emptyMs.toFixed(1)} ms`);
-  console.log(`page files               ${(transfer / 1024).toFixed(0)} KiB`);
+  const compressed = fs.readdirSync(webBuild).filter(n => /\.(html|js|wasm|data)\.br$/.test(n) && !/card-maker|audio-output/.test(n))
+    .reduce((sum, n) => sum + fs.statSync(path.join(webBuild, n)).size, 0);
+  console.log(`page load to splash      ${near.splashMs.toFixed(1)} ms (median of ${Rounds})`);
+  console.log(`empty page load          ${near.emptyMs.toFixed(1)} ms`);
+  console.log(`on a slow link           ${slow.splashMs.toFixed(1)} ms to the splash, ${slow.emptyMs.toFixed(1)} ms ` +
+              `for an empty page (median of ${SlowRounds})`);
+  console.log(`page files               ${(transfer / 1024).toFixed(0)} KiB, ${(compressed / 1024).toFixed(0)} KiB sent compressed`);
   console.log(`\n${'measured'.padEnd(24)} ${'against'.padEnd(20)} ${'ratio'.padStart(8)} ${'allowed'.padStart(8)}`);
-  const within = ratio <= AllowedRatio;
-  console.log(`${'LoadToSplash'.padEnd(24)} ${'LoadEmptyPage'.padEnd(20)} ${ratio.toFixed(2).padStart(8)} ` +
-              `${AllowedRatio.toFixed(2).padStart(8)}  ${within ? 'ok' : 'OVER'}`);
+  let within = true;
+  for (const [name, against, ratio, allowed] of [
+    ['LoadToSplash', 'LoadEmptyPage', near.splashMs / near.emptyMs, AllowedRatio],
+    ['SlowLinkLoadToSplash', 'SlowLinkEmptyPage', slow.splashMs / slow.emptyMs, AllowedSlowRatio]]) {
+    const ok = ratio <= allowed;
+    within = within && ok;
+    console.log(`${name.padEnd(24)} ${against.padEnd(20)} ${ratio.toFixed(2).padStart(8)} ` +
+                `${allowed.toFixed(2).padStart(8)}  ${ok ? 'ok' : 'OVER'}`);
+  }
   process.exit(within ? 0 : 1);
 })().catch(error => { console.error(error); process.exit(1); });

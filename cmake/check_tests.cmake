@@ -1,6 +1,7 @@
-# Fails when a test program or test escapes the suite's rules for skipping:
+# Fails when a test program or test escapes the suite's rules:
 #   every googletest program links abc_test_main (under CI a skipped test fails there), never
-#   googletest's own main;
+#   googletest's own main, and has its tests added by abc_discover_tests (which keeps the soak
+#   tests out of the quick suite and runs the program shuffled);
 #   every other test that may be skipped is added with abc_add_script_test, never with a
 #   SKIP_RETURN_CODE of its own (under CI that code must fail the test).
 # Run as: cmake -DROOT=<source tree> -P check_tests.cmake
@@ -19,6 +20,9 @@ foreach(list_file ${lists})
     string(REGEX REPLACE "#.*" "" code "${line}")
     if(code MATCHES "gtest_main")
       list(APPEND offenders "${list_file}:${number}: googletest's own main (link abc_test_main)")
+    endif()
+    if(code MATCHES "gtest_discover_tests|gtest_add_tests" AND NOT list_file STREQUAL "tests/CMakeLists.txt")
+      list(APPEND offenders "${list_file}:${number}: tests added past abc_discover_tests")
     endif()
     if(code MATCHES "SKIP_RETURN_CODE|SKIP_REGULAR_EXPRESSION" AND NOT list_file STREQUAL "tests/CMakeLists.txt")
       list(APPEND offenders "${list_file}:${number}: a skip of its own (use abc_add_script_test)")

@@ -10,13 +10,14 @@ namespace {
 
 constexpr std::string_view AbcKeySet = "AQSaqs";
 
-// A tap on a card builds the board again; the S icon with its prompt sings, the Q icon with
-// its prompt leaves. A card's zone is the part of it that shows.
+// A tap on a card sings, as the S icon with its prompt does (a child tapping cards hears the
+// song; the A key still builds the board again); the Q icon with its prompt leaves. A card's
+// zone is the part of it that shows.
 constexpr auto AbcTaps = [] {
   std::array<platform::TapZone, 32> zones{};
   for (int k = 0; k < 30; ++k) {
     const int x = 10 + 100 * (k % 6), y = 10 + 55 * (k / 6);
-    zones[k] = {x, y, x + 95, k / 6 == 4 ? 278 : y + 54, 'A'};
+    zones[k] = {x, y, x + 95, k / 6 == 4 ? 278 : y + 54, 'S'};
   }
   zones[30] = {96, 296, 311, 332, 'S'};
   zones[31] = {396, 296, 595, 332, 'Q'};

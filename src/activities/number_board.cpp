@@ -11,13 +11,14 @@ namespace {
 
 constexpr std::string_view NumberKeySet = "NOQnoq";
 
-// A tap on a card builds the board again (the part of it that shows once the rhyme has drawn
-// its cards); the prompts type their letters.
+// A tap on a card tells the rhyme, as its prompt does (the N key still builds the board again);
+// a card's zone is the part of it that shows once the rhyme has drawn its cards. The prompts
+// type their letters.
 constexpr auto NumberTaps = [] {
   std::array<platform::TapZone, 13> zones{};
   for (int c = 0; c < 5; ++c) {
-    zones[c] = {10 + 120 * c, 60, 119 + 120 * c, 128, 'N'};
-    zones[5 + c] = {10 + 120 * c, 235, 119 + 120 * c, 303, 'N'};
+    zones[c] = {10 + 120 * c, 60, 119 + 120 * c, 128, 'O'};
+    zones[5 + c] = {10 + 120 * c, 235, 119 + 120 * c, 303, 'O'};
   }
   zones[10] = {16, 306, 271, 320, 'O'};
   zones[11] = {366, 306, 517, 320, 'Q'};

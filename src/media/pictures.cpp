@@ -30,6 +30,12 @@ void LoadPicture(const std::string& name, int x1, int y1, int x2, int y2) {
 
 }  // namespace
 
+void DropCutShortPictureLoad() {
+  if (PictureFile.fd >= 0) CloseFile(PictureFile);
+  FreeMem(PictureBuffer, PictureSize);
+  PictureBuffer = nullptr;
+}
+
 void LoadCardPicture(std::string name) { LoadPicture(name, 2, 4, 65, 98); }
 
 void LoadIconPicture(std::string name) { LoadPicture(name, 0, 0, 29, 28); }

@@ -17,3 +17,7 @@ void LoadIconPicture(std::string name);
 // Sets PicX and PicY, puts the name in CardFileName (IconFileName) and loads it from there.
 void ShowCardPicture(int16_t x, int16_t y, const char* name);
 void ShowIconPicture(int16_t x, int16_t y, const char* name);
+
+// Lets go of a load that a runtime error cut short (its file and its block), for a program
+// that starts again after the error.
+void DropCutShortPictureLoad();

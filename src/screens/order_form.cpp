@@ -94,7 +94,8 @@ void PrintFormLine(const FormLine& line) {
 }  // namespace
 
 // The order form: the text console with the version and a yes/no question, the form on the
-// printer on a yes, and graphics started afresh on both answers.
+// printer on a yes (unless printing is off or rationed), and graphics started afresh on both
+// answers.
 void OrderForm() {
   RestoreCrtMode();
   for (int i = 0; i < 8; ++i) WriteLn();
@@ -109,10 +110,12 @@ void OrderForm() {
   platform::SetTapZones(AnswerTaps);
   AnswerKey = ReadKey();
   platform::ClearTapZones();
-  if (AnswerKey == 'Y' || AnswerKey == 'y') {
+  // With no printer, or within the print delay of the last form, a yes is taken as a no.
+  if ((AnswerKey == 'Y' || AnswerKey == 'y') && platform::FormMayBePrinted()) {
     StartGraphics();
     for (const FormLine& line : Form) PrintFormLine(line);
     PrinterClose();
+    platform::FormPrinted();
   } else {
     PrinterClose();
   }

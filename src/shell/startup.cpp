@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "common/graphics.h"
+#include "media/pictures.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
 
@@ -25,13 +26,29 @@ void SplashScreen() {
   Delay(1950);
 }
 
+// What a runtime error cut short is let go of, so that the program starts as it first did.
+void ForgetTheRunCutShort() {
+  NoSound();
+  DropCutShortPictureLoad();
+  platform::DropPrinter();
+  platform::ClearTapZones();
+  platform::ResetKeyboard();
+}
+
 void RunProgram() {
   RegisterDriverChecked(EgaVgaDriverBlock);
   RegisterFontChecked(TriplexFontBlock);
   RegisterFontChecked(SansSerifFontBlock);
-  StartGraphics();
-  ClearViewPort();
-  SplashScreen();
-  ClearDevice();
-  MainMenu();
+  for (;;) {
+    try {
+      StartGraphics();
+      ClearViewPort();
+      SplashScreen();
+      ClearDevice();
+      platform::ProgramIsUp();
+      MainMenu();
+    } catch (const platform::ProgramRestart&) {
+      ForgetTheRunCutShort();  // the report is written: from the title again
+    }
+  }
 }

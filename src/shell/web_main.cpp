@@ -6,6 +6,7 @@
 #include "platform/backends/web/web_machine.h"
 #include "platform/audio/speaker_wave.h"
 #include "platform/services/keyboard.h"
+#include "platform/services/printer.h"
 #include "shell/startup.h"
 
 int main() {
@@ -17,6 +18,9 @@ int main() {
   int volume = platform::WebOptionNumber("volume", platform::DefaultVolume);
   if (volume < 0 || volume > platform::MaxVolume) volume = platform::DefaultVolume;
   platform::SetMachine(platform::MakeWebMachine(volume).release());  // lives for the whole run
-  platform::SetChildLock(platform::WebOptionGiven("child-lock"));
+  const bool childLock = platform::WebOptionGiven("child-lock");
+  platform::SetChildLock(childLock);
+  // Under the lock a form is printed at most every ten minutes, as in the desktop's program.
+  platform::SetPrintDelayMs(childLock ? 600000 : 0);
   RunProgram();
 }

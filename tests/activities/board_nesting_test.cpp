@@ -60,15 +60,14 @@ class DeepNesting : public testing::TestWithParam<BoardKeys> {};
 // time of ctest's that it could outlast.
 constexpr std::chrono::seconds SanitizedRunTimeout{600};
 
-// A hundred thousand rebuilds on a 64 KB stack: the visits are counted, not stacked, so they take
-// no room there (visits nested as calls overflow it long before). Exactly as many Q presses
-// lead back to the menu, which then quits on "=": two menu passes in all.
-TEST_P(DeepNesting, AHundredThousandRebuildsReturnWithAsManyPressesOfQ) {
-  BoardKeys b = GetParam();
-  constexpr int Rebuilds = 100000;
+// Rebuilds on a 64 KB stack: the visits are counted, not stacked, so they take no room there
+// (visits nested as calls would overflow it long before 5000, which leaves 13 bytes a visit).
+// Exactly as many Q presses lead back to the menu, which then quits on "=": two menu passes in
+// all.
+void RebuildsReturnWithAsManyPressesOfQ(const BoardKeys& b, int rebuilds) {
   std::filesystem::path cwd = PictureFolder(std::string("deep-") + b.board);
   std::filesystem::path script = cwd / "keys.txt";
-  std::ofstream(script) << Repeat(b.open, Rebuilds + 1) + Repeat('q', Rebuilds + 1) + "=";
+  std::ofstream(script) << Repeat(b.open, rebuilds + 1) + Repeat('q', rebuilds + 1) + "=";
   std::filesystem::path trace = cwd / "trace.txt";
   RunResult run = RunCommand({"/bin/sh", "-c", "ulimit -s 64 && exec \"$0\" \"$@\"", ABC_CORNER_EXE, "--headless",
                           "--keys-file", script.string(), "--trace", trace.string()},
@@ -85,10 +84,24 @@ TEST_P(DeepNesting, AHundredThousandRebuildsReturnWithAsManyPressesOfQ) {
   EXPECT_TRUE(last.ends_with(" exit 0")) << last;
   EXPECT_EQ(menuChimes, 2);
   // The menu twice, every build once, and the enclosing visit after every inner Q.
-  EXPECT_EQ(waits, 1 + (Rebuilds + 1) + Rebuilds + 1);
+  EXPECT_EQ(waits, 1 + (rebuilds + 1) + rebuilds + 1);
+}
+
+TEST_P(DeepNesting, FiveThousandRebuildsReturnWithAsManyPressesOfQ) {
+  RebuildsReturnWithAsManyPressesOfQ(GetParam(), 5000);
+}
+
+// A hundred thousand, for confidence that nothing grows with the depth (make soak).
+class SoakDeepNesting : public DeepNesting {};
+
+TEST_P(SoakDeepNesting, AHundredThousandRebuildsReturnWithAsManyPressesOfQ) {
+  RebuildsReturnWithAsManyPressesOfQ(GetParam(), 100000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, DeepNesting,
+                         testing::Values(BoardKeys{"abc", 'a', 's'}, BoardKeys{"numbers", 'n', 'o'}),
+                         BoardName);
+INSTANTIATE_TEST_SUITE_P(Boards, SoakDeepNesting,
                          testing::Values(BoardKeys{"abc", 'a', 's'}, BoardKeys{"numbers", 'n', 'o'}),
                          BoardName);
 

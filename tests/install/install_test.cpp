@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "both_boards.h"
@@ -18,14 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The keys of a desktop entry's [Desktop Entry] group.
-std::map<std::string, std::string> ReadDesktopEntry(const fs::path& path) {
+// The keys of one group of a desktop entry, by default its [Desktop Entry].
+std::map<std::string, std::string> ReadDesktopEntry(const fs::path& path, const std::string& group = "Desktop Entry") {
   std::ifstream in(path);
   std::map<std::string, std::string> keys;
-  std::string line;
+  std::string line, current;
   while (std::getline(in, line)) {
+    if (line.starts_with("[")) current = line.substr(1, line.find(']') - 1);
     auto eq = line.find('=');
-    if (eq != std::string::npos && line[0] != '#' && line[0] != '[') keys[line.substr(0, eq)] = line.substr(eq + 1);
+    if (current == group && eq != std::string::npos && line[0] != '#') keys[line.substr(0, eq)] = line.substr(eq + 1);
   }
   return keys;
 }
@@ -72,6 +74,15 @@ TEST_F(Installed, TheMenuEntryValidatesAndNamesTheProgram) {
   EXPECT_EQ(entry.count("Path"), 0u) << "the program finds its pictures from any folder";
   for (const char* key : {"GenericName", "Comment", "Keywords", "StartupWMClass"})
     EXPECT_FALSE(entry[key].empty()) << key;
+  // The parent's two other ways to start it, from the entry's menu.
+  EXPECT_EQ(entry["Actions"], "child-lock;window;");
+  const std::pair<const char*, const char*> actions[] = {{"child-lock", "Play with the child lock"},
+                                                          {"window", "Play in a window"}};
+  for (const auto& [action, name] : actions) {
+    auto group = ReadDesktopEntry(path, std::string("Desktop Action ") + action);
+    EXPECT_EQ(group["Name"], name);
+    EXPECT_EQ(group["Exec"], (*prefix / "bin/abc-corner").string() + " --" + action);
+  }
 }
 
 TEST_F(Installed, TheSoftwareCentreListingValidates) {
@@ -134,7 +145,8 @@ TEST_F(Installed, TheHelpAndTheManualDescribeTheSameOptions) {
   const std::string optionsPart = text.substr(text.find("\nOPTIONS\n"), text.find("\nKEYS\n") - text.find("\nOPTIONS\n"));
   for (const std::string& option : options)
     EXPECT_NE(optionsPart.find("\n       " + option), std::string::npos) << option << " is not in the manual";
-  for (const char* variable : {"ABC_CORNER_PRINTER", "ABC_CORNER_VOLUME", "ABC_CORNER_CHILD_LOCK", "XDG_DATA_HOME"})
+  for (const char* variable : {"ABC_CORNER_PRINTER", "ABC_CORNER_VOLUME", "ABC_CORNER_CHILD_LOCK",
+                               "ABC_CORNER_PRINT_DELAY", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "abc-corner.conf"})
     EXPECT_NE(text.find(variable), std::string::npos) << variable;
   // Each exit status a paragraph of its own: its tag alone or followed by its text.
   for (const std::string status : {"0", "1", "2-5", "100", "152-162", "255"})
@@ -165,6 +177,27 @@ TEST_F(Installed, TheGuideIsBesideTheProgramAndItsPictures) {
   for (const char* topic : {"THE MAIN MENU", "THE ABC BOARD", "THE NUMBER BOARD", "SHAPES", "SING-ALONG",
                             "PRINTING", "YOUR OWN PICTURES", "--child-lock", "--volume", "--printer"})
     EXPECT_NE(guide.find(topic), std::string::npos) << topic;
+}
+
+// The example a parent copies is a settings file the program takes, each of its settings
+// written out once uncommented too.
+TEST_F(Installed, TheExampleSettingsFileIsOneTheProgramTakes) {
+  ASSERT_EQ(install->status, 0);
+  const std::string example = ReadAll(*prefix / "share/doc/abc-corner/abc-corner.conf.example");
+  std::string uncommented;
+  for (const std::string& line : NonEmptyLines(example))
+    uncommented += (std::regex_search(line, std::regex("^# [a-z-]+ = ")) ? line.substr(2) : line) + "\n";
+  for (const std::string& text : {example, uncommented}) {
+    const fs::path config = ScratchFolder("example-config");
+    fs::create_directories(config / "abc-corner");
+    std::ofstream(config / "abc-corner" / "abc-corner.conf") << text;
+    RunResult run = RunHeadlessProgram(*prefix / "bin/abc-corner", "q", ScratchFolder("example-run"), {"--no-print"},
+                                       {"XDG_CONFIG_HOME=" + config.string()});
+    EXPECT_EQ(run.status, 0) << text << run.errors;
+    EXPECT_EQ(run.errors, "") << text;
+  }
+  for (const char* name : {"child-lock", "volume", "printer", "print-delay", "window"})
+    EXPECT_NE(example.find(std::string(name) + " = "), std::string::npos) << name;
 }
 
 TEST_F(Installed, StartsFromItsMenuEntryInAnyFolder) {

@@ -14,6 +14,7 @@ inline std::vector<std::string> InstalledFiles() {
       "share/metainfo/" ABC_APP_ID ".metainfo.xml",
       "share/man/man6/abc-corner.6.gz",
       "share/doc/abc-corner/ABC-CORNER.DOC",
+      "share/doc/abc-corner/abc-corner.conf.example",
       "share/abc-corner/pictures/ABC-CORNER.DOC",
       "share/abc-corner/pictures/a.GRF",
       "share/abc-corner/pictures/9.GRF",
@@ -24,6 +25,7 @@ inline std::vector<std::string> InstalledFiles() {
 #ifdef ABC_PICTURE_CONVERTER_INSTALLED
   files.push_back("bin/abc-corner-picture");
   files.push_back("share/man/man1/abc-corner-picture.1.gz");  // abc_install_manual(PAGE 1)
+  files.push_back("share/doc/abc-corner/own-card.png");       // the card its manual page shows
 #endif
   return files;
 }

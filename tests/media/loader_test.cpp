@@ -17,6 +17,7 @@
 #include "media/pictures.h"
 #include "platform/platform.h"
 #include "support/harness.h"
+#include "support/process.h"
 #include "support/recording_machine.h"
 
 namespace fs = std::filesystem;
@@ -240,6 +241,36 @@ TEST_F(LoaderTest, NamesMatchExactlyFirstThenWithoutRegardToCase) {
   WriteBytes("q.GRF", PictureBytes(64, 95, 3046, solid(6)));
   Card("sub/q.GRF", 310, 10);
   EXPECT_TRUE(Shows(310, 10, 64, 95, solid(5)));
+}
+
+// The folder's listing is kept between loads, but only while the folder is unchanged: a card
+// put in under another case, or one taken away, is seen at the very next load, however soon
+// after the last (many of these come within one tick of the clock that stamps the folder).
+TEST_F(LoaderTest, ACardPutInOrTakenAwayBetweenLoadsIsSeenAtTheNextLoad) {
+  auto solid = [](uint8_t colour) { return [colour](int, int) { return colour; }; };
+  for (int i = 0; i < 200; ++i) {
+    SCOPED_TRACE(i);
+    for (const char* old : {"K.grf", "k.Grf"}) fs::remove(old);
+    const uint8_t colour = static_cast<uint8_t>(1 + i % 15);
+    WriteBytes(i % 2 == 0 ? "K.grf" : "k.Grf", PictureBytes(64, 95, 3046, solid(colour)));
+    Card("k.GRF", 10, 10);
+    ASSERT_TRUE(Shows(10, 10, 64, 95, solid(colour)));
+  }
+  // A folder left alone for a while, its listing kept and used again: a card put in is seen,
+  // and one taken away is not.
+  WriteBytes("M.grf", PictureBytes(64, 95, 3046, solid(3)));
+  struct stat folder;
+  ASSERT_EQ(stat(".", &folder), 0);
+  ASSERT_TRUE(WaitUntil([&] { return time(nullptr) > folder.st_ctim.tv_sec + 3; }, std::chrono::seconds(10)));
+  Card("m.GRF", 10, 10);
+  Card("m.GRF", 10, 10);
+  fs::remove("k.Grf");
+  WriteBytes("K.GRF", PictureBytes(64, 95, 3046, solid(9)));
+  Card("k.GRF", 10, 10);
+  EXPECT_TRUE(Shows(10, 10, 64, 95, solid(9)));
+  fs::remove("K.GRF");
+  // Last: the run it ends takes the test's folders with it.
+  EXPECT_EXIT(Card("k.GRF", 10, 10), testing::ExitedWithCode(2), "");  // file not found
 }
 
 TEST_F(LoaderTest, EveryLoadGivesItsBlockAndFileBack) {

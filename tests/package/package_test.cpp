@@ -60,7 +60,7 @@ TEST_F(Package, DependsOnWhatThePlayingNeedsAlone) {
   RunResult field = RunCommand({"/usr/bin/env", "dpkg-deb", "--field", deb->string(), "Depends"}, *folder);
   ASSERT_EQ(field.status, 0) << field.errors;
   const std::string depends = field.output;
-  for (const char* library : {"libsdl2-2.0-0", "libcups2", "libpng16-16", "libc6", "libdecor-0-plugin-1-cairo"})
+  for (const char* library : {"libsdl2-2.0-0", "libcups2", "libpng16-16", "libjpeg62-turbo", "libc6", "libdecor-0-plugin-1-cairo"})
     EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
   for (const char* buildOnly : {"-dev", "googletest", "cmake", "xvfb", "clang", "hershey", "noto", "librsvg"})
     EXPECT_EQ(depends.find(buildOnly), std::string::npos) << buildOnly << " in " << depends;

@@ -1,11 +1,16 @@
 // The order form printed through libcups to a real scheduler of the test's own: the job's
 // document in the spool is the form, byte for byte; queues that cannot print give 152.
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/graphics.h"
 #include "platform/platform.h"
@@ -142,6 +147,38 @@ TEST_F(CupsRequestLimit, AJobThatFailsPartWayIsCancelledBeforeTheRunEnds) {
   EXPECT_EQ(jobs("not-completed"), "") << scheduler.ErrorLog();
 }
 
+// Environment settings ("NAME=value", or "NAME" to unset it) of this process itself while it
+// lasts, for the program's printing inside the test; libcups is made to read them again both
+// ways, since it keeps the server it found first for the rest of the process.
+class SettingsOfThisProcess {
+ public:
+  explicit SettingsOfThisProcess(const std::vector<std::string>& settings) {
+    for (const std::string& setting : settings) {
+      const auto equals = setting.find('=');
+      const std::string name = setting.substr(0, equals);
+      const char* before = std::getenv(name.c_str());
+      saved_.push_back({name, before != nullptr ? std::optional<std::string>(before) : std::nullopt});
+      Set(name, equals == std::string::npos ? std::nullopt : std::optional<std::string>(setting.substr(equals + 1)));
+    }
+    cupsSetServer(nullptr);
+  }
+  ~SettingsOfThisProcess() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) Set(it->first, it->second);
+    cupsSetServer(nullptr);
+  }
+  SettingsOfThisProcess(const SettingsOfThisProcess&) = delete;
+  SettingsOfThisProcess& operator=(const SettingsOfThisProcess&) = delete;
+
+ private:
+  static void Set(const std::string& name, const std::optional<std::string>& value) {
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 // A visit whose printing fails ends the whole process with the program's runtime error report,
 // past the test's own checks: say so, with the end of the scheduler's log.
 const PrivateScheduler* SchedulerOfTheVisits = nullptr;
@@ -156,15 +193,9 @@ void ReportAnEndDuringTheVisits() {
 TEST_F(CupsPrinting, ManyPrintedVisitsUseNoMoreMemoryOrFilesThanOne) {
   AddQueue("Office");
   Admin({Lpadmin, "-d", "Office"});
-  for (const std::string& setting : scheduler.Environment()) {
-    auto equals = setting.find('=');
-    if (equals == std::string::npos)
-      unsetenv(setting.c_str());
-    else
-      setenv(setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(), 1);
-  }
-  platform::SetPrinterDestination("cups");
+  SettingsOfThisProcess settings(scheduler.Environment());
   RecordingMachine& machine = StartRecordingMachine();
+  platform::SetPrinterDestination("cups");
   StartGraphics();
   auto visit = [&](char answer) {
     machine.typed.push_back({static_cast<uint8_t>(answer), 0});
@@ -186,7 +217,8 @@ TEST_F(CupsPrinting, ManyPrintedVisitsUseNoMoreMemoryOrFilesThanOne) {
     machine.modes.shrink_to_fit();
   };
   SchedulerOfTheVisits = &scheduler;
-  std::atexit(ReportAnEndDuringTheVisits);
+  static const bool reportsAnEnd = std::atexit(ReportAnEndDuringTheVisits) == 0;
+  EXPECT_TRUE(reportsAnEnd);
   visits_in_turn(WarmUpVisits);
   std::string growth;
   bool settled = false;

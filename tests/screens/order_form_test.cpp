@@ -126,8 +126,8 @@ TEST(OrderForm, KeysTypedDuringThePauseAnswerAndThenReachTheMenu) {
 
 TEST(OrderForm, AnyNumberOfVisitsUsesNoMoreMemoryOrFilesThanOne) {
   fs::path folder = ScratchFolder("visits");
-  platform::SetPrinterDestination((folder / "form.txt").string());
   RecordingMachine& machine = StartRecordingMachine();
+  platform::SetPrinterDestination((folder / "form.txt").string());
   StartGraphics();
   auto visit = [&](char answer) {
     machine.typed.push_back({static_cast<uint8_t>(answer), 0});

@@ -9,6 +9,7 @@
 #include "platform/services/clock.h"
 #include "platform/services/run_end.h"
 #include "platform/services/runtime.h"
+#include "support/recording_machine.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ TEST_P(RunEnd, TellsTheMachineOnceWithTheProgramTimeAndExitsWithTheStatus) {
       {
         static EndWatchingMachine machine;
         machine.endAgainWith = c.endAgainWith;
+        StartProgramAfresh();
         platform::SetMachine(&machine);
         Delay(1234);
         platform::EndTheRun(c.way, c.status);
@@ -77,6 +79,7 @@ TEST(RunEnd, HaltIsTheProgramsWayOut) {
   EXPECT_EXIT(
       {
         static EndWatchingMachine machine;
+        StartProgramAfresh();
         platform::SetMachine(&machine);
         Delay(40);
         Halt(5);

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "support/harness.h"
+#include "support/process.h"
 
 namespace {
 
@@ -71,6 +73,13 @@ TEST(Harness, KeysFromAFileFollowThoseOfTheCommandLine) {
   int chimes = 0;
   while (std::getline(trace, line)) chimes += line.ends_with("sound 516");
   EXPECT_EQ(chimes, 5) << "the first pass and one for each of q, q, q and PgDn; the last q is never typed";
+  // A script as long as a script file may be is taken whole: its last key ends the run.
+  std::ofstream(dir / "long.txt") << std::string((1 << 20) - 1, ' ') << "=";
+  RunResult longest = RunCommand({ABC_CORNER_EXE, "--headless", "--keys-file", (dir / "long.txt").string(), "--trace",
+                                  (dir / "long-trace.txt").string()},
+                                 dir);
+  EXPECT_EQ(longest.status, 0) << longest.errors;
+  EXPECT_EQ(ReadTrace(dir / "long-trace.txt").back().what, "exit 0");
   RunResult missing = RunCommand({ABC_CORNER_EXE, "--headless", "--keys-file", (dir / "none.txt").string()}, dir);
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.errors.find("none.txt"), std::string::npos);
@@ -113,6 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::filesystem::path& dir) { mkfifo((dir / "keys").c_str(), 0644); }, "keys"},
         BadArgument{"KeysFileIsADevice", {"--keys-file", "/dev/zero"}, nullptr, "/dev/zero"},
         BadArgument{"KeysFileIsMissing", {"--keys-file", "{}/none.txt"}, nullptr, "none.txt"},
+        BadArgument{"KeysFileIsTooLong", {"--keys-file", "{}/long.txt"},
+                    [](const std::filesystem::path& dir) {
+                      std::ofstream(dir / "long.txt") << std::string((1 << 20) - 1, ' ') << "= ";
+                    },
+                    "long.txt: longer than 1048576 bytes"},
         BadArgument{"ShotsUnderAFile", {"--shots", "{}/file/shots"},
                     [](const std::filesystem::path& dir) { std::ofstream(dir / "file") << "x"; }, "file/shots"},
         BadArgument{"ShotsIsAFile", {"--shots", "{}/file"},
@@ -138,6 +152,38 @@ TEST(Harness, AShotsFolderThatIsMissingIsMade) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_TRUE(std::filesystem::exists(dir / "a/b/0001.png"));
   EXPECT_TRUE(std::filesystem::exists(dir / "a/b/last.png"));
+}
+
+// A shot that cannot be written whole (here: over a limit on the size of any file, as a full
+// disk would stop it) ends the run with status 2 and a line, as the trace does, and leaves the
+// shot of that name as it was: never a shot cut short, never a run that passes without its shots.
+TEST(Harness, AShotThatCannotBeWrittenEndsTheRunAndLeavesTheOldShot) {
+  const std::filesystem::path dir = ScratchFolder("full-shots");
+  const std::vector<std::string> harness = {ABC_CORNER_EXE, "--headless", "--keys", "a q", "--shots", dir.string()};
+  ASSERT_EQ(RunCommand(harness, PicturesFolder()).status, 0);
+  const std::vector<std::string> names = {"0001.png", "0002.png", "0003.png", "last.png"};
+  auto namesThere = [&] {
+    std::vector<std::string> there;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) there.push_back(entry.path().filename());
+    std::sort(there.begin(), there.end());
+    return there;
+  };
+  ASSERT_EQ(namesThere(), names);
+  const std::string menu = ReadAll(dir / "0001.png"), board = ReadAll(dir / "0002.png");
+  ASSERT_LT(menu.size(), 16384u);
+  ASSERT_GT(board.size(), 16384u);
+  for (const std::string& name : names) std::ofstream(dir / name) << "an old shot";
+  std::vector<std::string> limited = {"prlimit", "--fsize=16384"};
+  limited.insert(limited.end(), harness.begin(), harness.end());
+  const RunResult run = RunCommand(limited, PicturesFolder());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.errors.find("abc-corner: a shot cannot be written, the run ends: " + (dir / "0002.png").string() +
+                            ": File too large"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(ReadAll(dir / "0001.png"), menu) << "the shot that fits is written whole";
+  for (const char* name : {"0002.png", "0003.png", "last.png"}) EXPECT_EQ(ReadAll(dir / name), "an old shot") << name;
+  EXPECT_EQ(namesThere(), names) << "nothing left beside them";
 }
 
 TEST(Harness, ProgramTimeIsTheVirtualClockAfterATimedKey) {

@@ -86,13 +86,13 @@ TEST(Taps, TheMenuOffersNothingElsewhere) {
   for (const TapCase& c : cases) Check(c);
 }
 
-TEST(Taps, TheAbcBoardsCardsRebuildItAndItsIconsAndPromptsSingAndLeave) {
+TEST(Taps, TheAbcBoardsCardsIconAndPromptSingAndItsQLeaves) {
   const TapCase cases[] = {
-      {"card a", "a", 58, 34, 'A', White},
-      {"card f", "a", 558, 34, 'A', White},
-      {"card m", "a", 58, 144, 'A', White},
-      {"the flag", "a", 258, 254, 'A', White},
-      {"the triangle card", "a", 558, 254, 'A', 10},
+      {"card a", "a", 58, 34, 'S', White},
+      {"card f", "a", 558, 34, 'S', White},
+      {"card m", "a", 58, 144, 'S', White},
+      {"the flag", "a", 258, 254, 'S', White},
+      {"the triangle card", "a", 558, 254, 'S', 10},
       {"the S icon", "a", 115, 314, 'S', 3},
       {"the S prompt", "a", 208, 318, 'S', White},
       {"the S prompt's end", "a", 300, 318, 'S', White},
@@ -102,16 +102,16 @@ TEST(Taps, TheAbcBoardsCardsRebuildItAndItsIconsAndPromptsSingAndLeave) {
       {"the strip between the prompts", "a", 350, 340, None, Black},
       {"the strip's line", "a", 320, 290, None, Yellow},
       {"right of the cards", "a", 625, 150, None, Black},
-      {"the rebuilt board's card", "a a", 158, 89, 'A', White},
+      {"the rebuilt board's card", "a a", 158, 89, 'S', White},
   };
   for (const TapCase& c : cases) Check(c);
 }
 
 TEST(Taps, TheNumberBoardsCardsAndPrompts) {
   const TapCase cases[] = {
-      {"card 1", "n", 54, 92, 'N', White},
-      {"card 5", "n", 534, 92, 'N', White},
-      {"card 0", "n", 534, 268, 'N', White},
+      {"card 1", "n", 54, 92, 'O', White},
+      {"card 5", "n", 534, 92, 'O', White},
+      {"card 0", "n", 534, 268, 'O', White},
       {"the O prompt", "n", 100, 313, 'O', White},
       {"the Q prompt", "n", 450, 313, 'Q', White},
       {"the N prompt", "n", 100, 327, 'N', White},
@@ -158,8 +158,9 @@ TEST(Taps, ATapIsTypedAsTheKeyWouldBeDuringSongsAndBuilds) {
   // Each pair: taps, and the keys they stand for. The runs must be the same in every event.
   const std::pair<std::string, std::string> runs[] = {
       {Tap(215, 53) + " " + Tap(10, 10), "I <Space>"},
-      {"a s +3000 " + Tap(58, 34) + " q", "a s +3000 A q"},
-      {"a +1 " + Tap(58, 34) + " q q", "a +1 A q q"},
+      {"a s +3000 " + Tap(58, 34) + " q", "a s +3000 S q"},
+      {"a +1 " + Tap(58, 34) + " q q", "a +1 S q q"},
+      {"n " + Tap(54, 92) + " " + Tap(534, 268) + " q", "n O O q"},
       {"n +100 " + Tap(100, 313) + " +2000 " + Tap(450, 313) + " q", "n +100 O +2000 Q q"},
       {"l " + Tap(100, 63) + " +1000 " + Tap(100, 143), "l 2 +1000 Q"},
       {"p " + Tap(196, 245), "p Y"},
@@ -173,6 +174,35 @@ TEST(Taps, ATapIsTypedAsTheKeyWouldBeDuringSongsAndBuilds) {
     EXPECT_EQ(a.status, b.status);
     EXPECT_EQ(a.TraceText(), b.TraceText());
     EXPECT_EQ(a.output, b.output);
+  }
+}
+
+// A child tapping card after card hears the board's tune each time, and one Q still leaves:
+// taps never nest visits of the board (the keys A and N do, as they always have).
+TEST(Taps, CardsTappedOneAfterAnotherNeverNestTheBoard) {
+  struct Case {
+    const char* board;
+    int x, y;
+    const char *tuneKey, *nestKey;
+  };
+  // Whether the run ends waiting at the menu, as the menu shows itself.
+  const PngImage menu = RunKeys("").Shot("last.png");
+  auto atTheMenu = [&](const RunResult& run) { return run.Shot("last.png").pixels == menu.pixels; };
+  for (const Case& c : {Case{"a", 58, 144, "S", "a"}, Case{"n", 534, 92, "O", "n"}}) {
+    SCOPED_TRACE(c.board);
+    std::string taps, tunes, nests;
+    for (int i = 0; i < 5; ++i) {
+      taps += " " + Tap(c.x, c.y);
+      tunes += std::string(" ") + c.tuneKey;
+      nests += std::string(" ") + c.nestKey;
+    }
+    RunResult tapped = RunKeys(std::string(c.board) + taps + " q");
+    RunResult sung = RunKeys(std::string(c.board) + tunes + " q");
+    RunResult nested = RunKeys(std::string(c.board) + nests + " q");
+    ASSERT_FALSE(tapped.trace.empty()) << tapped.errors;
+    EXPECT_EQ(tapped.TraceText(), sung.TraceText()) << "each tap plays the tune";
+    EXPECT_TRUE(atTheMenu(tapped)) << "one Q after the taps is back at the menu";
+    EXPECT_FALSE(atTheMenu(nested)) << "five rebuilds want six Q's";
   }
 }
 

@@ -79,20 +79,28 @@ struct Outcome {
   RunResult run;
   bool mayBreak;
   bool locked = false;
+  bool noPrinter = false;
 };
 
 // One run of a random script, recording only the trace (shots would cost more than the run).
-Outcome RunSeed(unsigned seed, bool locked = false) {
-  Script script = RandomScript(seed, 900, locked);
+// With noPrinter, the order form goes to the system's default printer on a machine whose
+// print server is not there at all: every printed form is a runtime error.
+Outcome RunSeed(unsigned seed, bool locked = false, bool noPrinter = false) {
+  Script script = RandomScript(seed, noPrinter ? 5000 : 900, locked);
   std::filesystem::path dir = ScratchFolder("random-run");
   std::ofstream(dir / "keys.txt") << script.keys;
   std::vector<std::string> env = {"ABC_CORNER_TRACE_RESOURCES=1"};
   if (locked) env.push_back("ABC_CORNER_CHILD_LOCK=1");
+  std::string printer = (dir / "prn.txt").string();
+  if (noPrinter) {
+    printer = "cups";
+    env.push_back("CUPS_SERVER=" + (dir / "no-print-server.sock").string());
+  }
   RunResult run = RunCommand({ABC_CORNER_EXE, "--headless", "--keys-file", (dir / "keys.txt").string(), "--trace",
-                              (dir / "trace.txt").string(), "--printer", (dir / "prn.txt").string()},
+                              (dir / "trace.txt").string(), "--printer", printer},
                              PicturesFolder(), env);
   run.trace = ReadTrace(dir / "trace.txt");
-  return {seed, std::move(run), script.mayBreak, locked};
+  return {seed, std::move(run), script.mayBreak, locked, noPrinter};
 }
 
 void CheckOutcome(const Outcome& o) {
@@ -100,7 +108,14 @@ void CheckOutcome(const Outcome& o) {
   SCOPED_TRACE("seed " + std::to_string(o.seed));
   ASSERT_FALSE(run.trace.empty());
   const std::string last = run.trace.back().what;
-  EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
+  if (o.noPrinter) {
+    // Each printed form is the printer's error, reported, and the program starts again.
+    const std::regex report("Runtime error ([0-9]+) at ");
+    for (auto m = std::sregex_iterator(run.output.begin(), run.output.end(), report); m != std::sregex_iterator(); ++m)
+      EXPECT_EQ((*m)[1], "152");
+  } else {
+    EXPECT_EQ(run.output.find("Runtime error"), std::string::npos) << run.output;
+  }
   if (o.locked) {
     // Nothing a child types leaves: the run goes on until the script is used up.
     EXPECT_EQ(run.status, 0) << run.errors;
@@ -133,21 +148,21 @@ void CheckOutcome(const Outcome& o) {
 }
 
 // Runs of these seeds, as many at a time as there are processors.
-std::vector<Outcome> RunSeeds(unsigned seeds, bool locked) {
+std::vector<Outcome> RunSeeds(unsigned seeds, bool locked, bool noPrinter = false) {
   const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
   std::vector<Outcome> outcomes(seeds);
   std::atomic<unsigned> next{0};
   std::vector<std::thread> pool;
   for (unsigned w = 0; w < workers; ++w)
     pool.emplace_back([&] {
-      for (unsigned i; (i = next++) < seeds;) outcomes[i] = RunSeed(i + 1, locked);
+      for (unsigned i; (i = next++) < seeds;) outcomes[i] = RunSeed(i + 1, locked, noPrinter);
     });
   for (std::thread& t : pool) t.join();
   return outcomes;
 }
 
 // Many seeds; together they cover at least two hours of program time and every screen.
-TEST(RandomRun, EveryRunEndsThroughAnExitWithFlatResources) {
+TEST(SoakRandomRun, EveryRunEndsThroughAnExitWithFlatResources) {
   constexpr unsigned Seeds = 200;
   std::vector<Outcome> outcomes = RunSeeds(Seeds, false);
 
@@ -174,7 +189,7 @@ namespace {
 
 // Under the child lock, the exits, the break key, taps anywhere and keys with modifiers typed
 // again and again never end a run, and every screen is still reached.
-TEST(RandomRun, UnderTheChildLockNoRunEnds) {
+TEST(SoakRandomRun, UnderTheChildLockNoRunEnds) {
   constexpr unsigned Seeds = 60;
   std::vector<Outcome> outcomes = RunSeeds(Seeds, true);
   std::set<std::string> screens;
@@ -187,6 +202,24 @@ TEST(RandomRun, UnderTheChildLockNoRunEnds) {
     }
   }
   EXPECT_EQ(screens.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// Under the child lock on a machine with no printer at all, where every Y of the order form is
+// a runtime error, the program starts again each time and no run ends: long runs, of 5000 keys.
+TEST(SoakRandomRun, UnderTheChildLockWithNoPrinterNoRunEnds) {
+  constexpr unsigned Seeds = 40;
+  std::vector<Outcome> outcomes = RunSeeds(Seeds, true, true);
+  int restarts = 0;
+  for (const Outcome& o : outcomes) {
+    CheckOutcome(o);
+    for (auto at = o.run.output.find("Runtime error"); at != std::string::npos; at = o.run.output.find("Runtime error", at + 1))
+      ++restarts;
+  }
+  EXPECT_GE(restarts, static_cast<int>(Seeds)) << "the printer's error came up in most runs";
 }
 
 }  // namespace

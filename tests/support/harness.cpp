@@ -80,10 +80,16 @@ fs::path EmptyUserDataFolder() {
   return folder;
 }
 
+fs::path EmptyUserConfigFolder() {
+  static const fs::path folder = ScratchFolder("user-config");
+  return folder;
+}
+
 RunResult RunCommand(const std::vector<std::string>& argv, const fs::path& cwd,
                      const std::vector<std::string>& env, std::chrono::seconds timeout) {
-  // The developer's own pictures never take part, unless a test names a folder.
-  std::vector<std::string> settings = {"XDG_DATA_HOME=" + EmptyUserDataFolder().string()};
+  // The developer's own pictures and settings never take part, unless a test names a folder.
+  std::vector<std::string> settings = {"XDG_DATA_HOME=" + EmptyUserDataFolder().string(),
+                                       "XDG_CONFIG_HOME=" + EmptyUserConfigFolder().string()};
   settings.insert(settings.end(), env.begin(), env.end());
   RunningProgram program(argv, cwd, EnvironmentWith(settings));
   const std::optional<int> status = program.WaitForExit(timeout);

@@ -36,14 +36,17 @@ struct RunResult {
 
 // The empty folder XDG_DATA_HOME names in every run, unless the run sets it.
 std::filesystem::path EmptyUserDataFolder();
+// The same for XDG_CONFIG_HOME: no settings file of the developer's takes part.
+std::filesystem::path EmptyUserConfigFolder();
 
 // A fresh, empty folder for one test, removed at the end of the test program.
 std::filesystem::path ScratchFolder(const std::string& name);
 
 // Runs any command line (arguments as given) to its end in a working directory, with
 // environment settings changed ("NAME=value") or removed ("NAME"), capturing standard output,
-// standard error and the exit status. XDG_DATA_HOME is an empty folder unless env sets it, so
-// that pictures of the user running the tests never take part. A program still running after
+// standard error and the exit status. XDG_DATA_HOME and XDG_CONFIG_HOME are empty folders
+// unless env sets them, so that pictures and settings of the user running the tests never
+// take part. A program still running after
 // its time is killed (status -1, and a line saying so in errors). CommandTimeout, the time
 // unless a run is given its own, is shorter than the time ctest gives any test (120 s at the
 // least), so that a program that hangs ends with that line and the test's own failure.

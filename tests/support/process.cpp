@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "support/harness.h"
+#include "support/suite_rules.h"
 
 extern char** environ;
 
@@ -45,11 +46,50 @@ void AwaitEnd(pid_t pid, std::chrono::milliseconds timeout) {
   close(fd);
 }
 
+// The value of a setting in an environment ("" when it is not there).
+std::string SettingIn(const std::vector<std::string>& env, const std::string& name) {
+  for (const std::string& s : env)
+    if (s.rfind(name + "=", 0) == 0) return s.substr(name.size() + 1);
+  return "";
+}
+
+bool InTemporaryFolder(const std::string& path) {
+  const std::string temp = std::filesystem::temp_directory_path().string() + "/";
+  return !path.empty() && path[0] == '/' && path.rfind(temp, 0) == 0 && path.find("/../") == std::string::npos;
+}
+
+// A real printer is a device (/dev/usb/lp0, /dev/lp0); the memory devices are not printers
+// (/dev/full is the tests' device that is always full), nor is anything under them.
+bool APrinterDevice(const std::string& destination) {
+  if (destination.rfind("/dev/", 0) != 0) return false;
+  for (const std::string memory : {"/dev/null", "/dev/full", "/dev/zero"})
+    if (destination == memory || destination.rfind(memory + "/", 0) == 0) return false;
+  return true;
+}
+
+// Nothing a test starts may reach a printer that is not the test's own: its print server is
+// none at all or one the test started (a socket in a scratch folder), and the program's own
+// printer setting, if it names a file, names no device.
+void CheckPrintsOnlyForTheTest(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  const std::string server = SettingIn(env, "CUPS_SERVER");
+  if (server != NoPrintServer && !InTemporaryFolder(server))
+    throw std::runtime_error("a test may not start " + argv[0] + " with the print server '" + server +
+                             "': only a scheduler of the test's own (EnvironmentWith gives none at all)");
+  std::vector<std::string> destinations = {SettingIn(env, "ABC_CORNER_PRINTER")};
+  for (std::size_t i = 1; i < argv.size(); ++i) {
+    if (argv[i] == "--printer" && i + 1 < argv.size()) destinations.push_back(argv[i + 1]);
+    if (argv[i].rfind("--printer=", 0) == 0) destinations.push_back(argv[i].substr(10));
+  }
+  for (const std::string& d : destinations)
+    if (APrinterDevice(d)) throw std::runtime_error("a test may not start " + argv[0] + " printing to the device " + d);
+}
+
 }  // namespace
 
 RunningProgram::RunningProgram(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
                                const std::vector<std::string>& env) {
   if (argv.empty()) throw std::runtime_error("no program to start");
+  CheckPrintsOnlyForTheTest(argv, env);
   std::filesystem::path io = ScratchFolder("program");
   out_ = io / "stdout";
   err_ = io / "stderr";
@@ -99,7 +139,12 @@ void RunningProgram::Signal(int signal) {
 std::string RunningProgram::Output() const { return ReadAll(out_); }
 std::string RunningProgram::Errors() const { return ReadAll(err_); }
 
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& asked) {
+  // What the program prints goes to a file of the run's own, and no print server is there,
+  // unless the test says otherwise.
+  std::vector<std::string> changes = {std::string("CUPS_SERVER=") + NoPrintServer,
+                                      "ABC_CORNER_PRINTER=" + (ScratchFolder("printer") / "printed").string()};
+  changes.insert(changes.end(), asked.begin(), asked.end());
   std::vector<std::string> env;
   auto nameOf = [](const std::string& s) { return s.substr(0, s.find('=')); };
   for (char** e = environ; *e != nullptr; ++e) {

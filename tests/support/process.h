@@ -17,7 +17,9 @@ class RunningProgram {
   // Starts argv[0] (a path, or a name looked up on PATH) in cwd with exactly the environment
   // env ("NAME=value" settings; see EnvironmentWith), reading an empty standard input. Open
   // descriptors not marked close-on-exec are handed down. Throws std::runtime_error when it
-  // cannot start; a program that cannot be run exits with 127.
+  // cannot start, and when it could reach a printer not of the test's own: a CUPS_SERVER other
+  // than none or a socket in the temporary folder, a printer device in ABC_CORNER_PRINTER or
+  // --printer. A program that cannot be run exits with 127.
   RunningProgram(const std::vector<std::string>& argv, const std::filesystem::path& cwd,
                  const std::vector<std::string>& env);
   ~RunningProgram();  // kills it if it still runs
@@ -39,6 +41,8 @@ class RunningProgram {
 };
 
 // The environment of this process with some settings changed ("NAME=value") or removed ("NAME").
+// Unless changed, ABC_CORNER_PRINTER names a file of its own in a fresh scratch folder and
+// CUPS_SERVER names no server at all (NoPrintServer), whatever the user running the tests has.
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes);
 
 // Waits until the condition holds, checking now and then; false when the timeout passed first.

@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "platform/platform.h"
+#include "support/harness.h"
 #include "platform/surface/screen.h"
+#include "platform/surface/surface_state.h"
 
 void RecordingMachine::WaitForInput() {
   ++waits;
@@ -26,12 +28,26 @@ void RecordingMachine::Ending(uint64_t, platform::WayOut, int) {
   }
 }
 
+void StartProgramAfresh() {
+  platform::ResetProgramTime();
+  platform::ResetSpeaker();
+  platform::ResetKeyboard();
+  platform::SetChildLock(false);
+  platform::SetParentExit(nullptr);
+  platform::ClearTapZones();
+  platform::ResetConsole();
+  platform::ResetSurface();
+  platform::ResetPrinter();
+  platform::SetPrinterDestination((ScratchFolder("printer") / "printed").string());
+  platform::SetRandomSeed(0);
+}
+
 RecordingMachine& StartRecordingMachine() {
   static RecordingMachine* machine = nullptr;
   delete machine;
   machine = new RecordingMachine;
   platform::SetMachine(machine);
-  platform::ResetKeyboard();
+  StartProgramAfresh();
   RegisterGraphicsDriver(EgaVgaDriverBlock);
   RegisterGraphicsFont(TriplexFontBlock);
   RegisterGraphicsFont(SansSerifFontBlock);

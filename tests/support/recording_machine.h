@@ -41,9 +41,17 @@ class RecordingMachine final : public platform::Machine {
   void Ending(uint64_t nowMs, platform::WayOut way, int status) override;
 };
 
-// Installs a fresh RecordingMachine as the machine and starts graphics in mode 1 with the
-// built-in driver and fonts registered: both pages cleared, page 0 active and shown, the
-// drawing state as a fresh start leaves it.
+// Everything the program keeps from one run to the next in a process as a run starts: program
+// time 0, the speaker silent, no keys, tap zones, child lock or parent's way out, an empty text
+// screen, the graphics surface as the program starts (nothing registered, both pages clear),
+// the printer closed and printing to a file of its own, the random seed 0. For a test with a
+// machine of its own; StartRecordingMachine does it.
+void StartProgramAfresh();
+
+// Installs a fresh RecordingMachine as the machine on a program started afresh (above) and
+// starts graphics in mode 1 with the built-in driver and fonts registered: both pages cleared,
+// page 0 active and shown, the drawing state as a fresh start leaves it. A test that sets the
+// printer, or any of these, sets it after this.
 RecordingMachine& StartRecordingMachine();
 
 // The colour of a pixel of the active page.

@@ -1,13 +1,14 @@
-// The main of every test program: googletest's own, with the suite's rule for skipped tests.
-// Outside CI a test that cannot run here (GTEST_SKIP) is skipped, saying why; under CI the
-// skip becomes a failure with the same reason, since there nothing may go untested.
+// The main of every test program: googletest's own, with the suite's rules. Outside CI a test
+// that cannot run here (GTEST_SKIP) is skipped, saying why; under CI the skip becomes a
+// failure with the same reason, since there nothing may go untested. And the program's
+// printing inside the tests finds no print server but one a test starts itself.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "support/under_ci.h"
+#include "support/suite_rules.h"
 
 bool UnderCi() {
   const char* ci = std::getenv("CI");
@@ -34,6 +35,7 @@ class SkipsFailUnderCi : public testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  setenv("CUPS_SERVER", NoPrintServer, 1);
   testing::InitGoogleTest(&argc, argv);
   if (UnderCi()) testing::UnitTest::GetInstance()->listeners().Append(new SkipsFailUnderCi);
   return RUN_ALL_TESTS();

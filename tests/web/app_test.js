@@ -35,7 +35,12 @@ after(async () => {
 // A page in a browser context of its own, one never touched before (so that the browser holds
 // its sound back), with setUp run in the page before anything of its own; closed after use.
 async function withFreshPage(use, { viewport = { width: 800, height: 600 }, setUp } = {}) {
-  const context = await browser.createBrowserContext();
+  // Right after a context with a service worker has closed, chromium may answer the next
+  // context's creation with an error about a session of the one gone: asked once more then.
+  const context = await browser.createBrowserContext().catch(error => {
+    if (!/Session with given id not found/.test(error.message)) throw error;
+    return new Promise(resolve => setTimeout(resolve, 200)).then(() => browser.createBrowserContext());
+  });
   try {
     const page = await context.newPage();
     await page.setViewport(viewport);
@@ -130,4 +135,312 @@ test('where the browser has no AudioWorklet, a script processor plays the same w
   const [worklet, processor] = [await chimePeak(60), await chimePeak(60, noWorklet)];
   assert.deepEqual([worklet.output, processor.output], ['AudioWorklet', 'ScriptProcessorNode']);
   assert.ok(Math.abs(processor.peak - worklet.peak) < 1e-6, `${processor.peak} against ${worklet.peak}`);
+});
+
+// A copy of the site to serve on a server of its own (one that can go away), made by the site
+// maker from the built files, each file's text changed by change(name, text) where it says.
+function siteCopy(change = (name, text) => text) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-site-'));
+  makeSiteInto(folder, change);
+  return folder;
+}
+function makeSiteInto(folder, change) {
+  const { makeSite } = require('../../tools/make-web-site');
+  const inputs = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-inputs-'));
+  const sources = path.join(__dirname, '../../src/platform/backends/web');
+  const files = ['abc-corner.js', 'abc-corner.wasm', 'abc-corner.data', 'card-maker.js', 'card-maker.wasm',
+                 'favicon.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-192.png', 'icon-maskable-512.png']
+    .map(name => path.join(webBuild, name))
+    .concat(['audio-output.js', 'manifest.webmanifest', 'index.html', 'service-worker.js'].map(name => path.join(sources, name)))
+    .map(file => {
+      const name = path.basename(file), copy = path.join(inputs, name);
+      if (/\.(html|webmanifest)$|^service-worker\.js$/.test(name)) fs.writeFileSync(copy, change(name, fs.readFileSync(file, 'utf8')));
+      else fs.copyFileSync(file, copy);
+      return copy;
+    });
+  makeSite(folder, files);
+  fs.rmSync(inputs, { recursive: true, force: true });
+}
+
+// The page's own files kept for playing offline, once its service worker has kept them all.
+const keptFiles = page => peekUntil(page, 20000, async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  if (!registration || !registration.active || !navigator.serviceWorker.controller) return null;
+  const names = await caches.keys();
+  if (names.length !== 1) return null;
+  const kept = await (await caches.open(names[0])).keys();
+  return { cache: names[0], files: kept.map(request => new URL(request.url).pathname + new URL(request.url).search).sort() };
+});
+
+// The network gone: chromium's offline mode for the page, and the server itself stopped.
+async function goOffline(page, server) {
+  const session = await page.createCDPSession();
+  await session.send('Network.enable');
+  await session.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  server.closeAllConnections();
+  await new Promise(resolve => server.close(resolve));
+}
+
+test('after one visit the page plays offline, the splash and the menu, with any query; each file kept by its version', async () => {
+  const folder = siteCopy();
+  const own = await serveFolder(folder);
+  try {
+    const expected = runHarness(program, pictures, '');
+    await withFreshPage(async page => {
+      await page.goto(own.url + '?volume=0', { waitUntil: 'domcontentloaded' });
+      const kept = await keptFiles(page);
+      const served = fs.readdirSync(folder).filter(name => !/\.(br|gz)$/.test(name) && name !== 'index.html' &&
+                                                   name !== 'service-worker.js');
+      assert.equal(kept.files.length, served.length + 1, kept.files.join(' '));
+      assert.ok(kept.files.includes('/'), 'the page itself');
+      for (const name of served) assert.ok(kept.files.some(file => new RegExp(`^/${name.replace('.', '\\.')}\\?v=[0-9a-f]{16}$`).test(file)), name);
+      await goOffline(page, own.server);
+      for (const query of ['?trace&child-lock&volume=0', '?trace&volume=30']) {
+        await page.goto(own.url + query, { waitUntil: 'domcontentloaded' });
+        if (query.includes('volume=30')) {
+          await peekUntil(page, 20000, () => !document.getElementById('tap-to-play').hidden);
+          await page.click('#tap-to-play button');
+        }
+        await atTheMenu(page);
+        const shown = await peek(page, () => ({ trace: window.abcPage.state.trace, output: window.abcPage.state.audio.output,
+          canvas: Array.from(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 350).data) }));
+        assert.deepEqual(shown.trace.filter(line => !/ (sound|nosound)/.test(line)).map(line => line.split(' ').slice(1).join(' ')),
+                         ['mode graphics', 'wait'], `${query}: the splash, then the menu`);
+        assert.equal(shown.output, query.includes('volume=30') ? 'AudioWorklet' : 'none', query);
+        const menu = expected.shots['0001.png'];
+        const wrong = menu.rgb.findIndex((value, i) => shown.canvas[Math.floor(i / 3) * 4 + i % 3] !== value);
+        assert.equal(wrong, -1, `${query}: the menu as the harness shows it`);
+      }
+    });
+  } finally {
+    own.server.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('a new build replaces the kept one at the next visit, and plays offline then', async () => {
+  const folder = siteCopy();
+  const own = await serveFolder(folder);
+  try {
+    await withFreshPage(async page => {
+      await page.goto(own.url + '?volume=0', { waitUntil: 'domcontentloaded' });
+      const first = await keptFiles(page);
+      // The next build: another page and program (a line of its own in each).
+      makeSiteInto(folder, (name, text) => name === 'index.html'
+        ? text.replace('<title>', '<meta name="build" content="next">\n<title>') : text);
+      fs.appendFileSync(path.join(folder, 'abc-corner.js'), '\n');
+      await page.goto(own.url + '?volume=0', { waitUntil: 'domcontentloaded' });
+      assert.equal(await peek(page, () => document.querySelector('meta[name=build]') !== null), true,
+                   'the next visit plays the new build');
+      const next = await peekUntil(page, 20000, async cache => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] !== cache && names;
+      }, first.cache);
+      assert.equal(next.length, 1, 'the old build is gone');
+      await goOffline(page, own.server);
+      await page.goto(own.url + '?trace&volume=0', { waitUntil: 'domcontentloaded' });
+      await atTheMenu(page);
+      assert.equal(await peek(page, () => document.querySelector('meta[name=build]') !== null), true,
+                   'offline, the new build');
+    });
+  } finally {
+    own.server.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('the page is installable: its manifest names it, its icons are there at their sizes, and chromium finds nothing missing', async () => {
+  // In the browser's own profile: nothing is installed from a private window.
+  const page = await browser.newPage();
+  try {
+    await page.goto(served.url + '?volume=0', { waitUntil: 'domcontentloaded' });
+    await keptFiles(page);
+    const session = await page.createCDPSession();
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+    assert.deepEqual([manifest.name, manifest.short_name, manifest.display, manifest.display_override, manifest.orientation,
+                      manifest.background_color, manifest.theme_color],
+                     ['ABC Corner', 'ABC Corner', 'fullscreen', ['fullscreen', 'standalone'], 'landscape', '#000000', '#000000']);
+    for (const icon of manifest.icons) {
+      const file = path.join(site, icon.src.replace(/\?.*$/, ''));
+      const { width, height } = readPng(file);
+      assert.equal(`${width}x${height}`, icon.sizes, icon.src);
+    }
+    assert.deepEqual(manifest.icons.map(icon => `${icon.sizes} ${icon.purpose}`).sort(),
+                     ['192x192 any', '192x192 maskable', '512x512 any', '512x512 maskable']);
+    // A maskable icon fills its square: no corner is clear.
+    const maskable = readPng(path.join(site, 'icon-maskable-512.png'));
+    assert.deepEqual(Array.from(maskable.rgb.subarray(0, 3)), [0, 0, 170]);
+  } finally {
+    await page.close();
+  }
+  // And no file the page asks for is missing (a favicon, say).
+  assert.deepEqual(served.requests.filter(request => request.status !== 200), []);
+});
+
+test('while the page loads a sign shows; the program and its pictures are fetched at once', async () => {
+  await withFreshPage(async page => {
+    const session = await page.createCDPSession();
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+      downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+    const sent = {}, done = {};
+    session.on('Network.requestWillBeSent', event => { sent[new URL(event.request.url).pathname] = event.timestamp; });
+    session.on('Network.loadingFinished', event => { done[event.requestId] = event.timestamp; });
+    const finished = [];
+    session.on('Network.responseReceived', event => finished.push(event.requestId));
+    await page.goto(served.url + '?trace&volume=0', { waitUntil: 'domcontentloaded' });
+    const loading = await peek(page, () => ({ sign: !document.getElementById('loading').hidden,
+                                              program: window.abcPage !== undefined }));
+    assert.deepEqual(loading, { sign: true, program: false });
+    await atTheMenu(page);
+    assert.equal(await peek(page, () => document.getElementById('loading').hidden), true, 'gone once the program runs');
+    // Each of the three goes out before any of them has come in.
+    const firstDone = Math.min(...Object.values(done).filter(t => t > sent['/abc-corner.js']));
+    for (const name of ['/abc-corner.js', '/abc-corner.wasm', '/abc-corner.data'])
+      assert.ok(sent[name] < firstDone, `${name} asked for at ${sent[name]}, a file came in at ${firstDone}`);
+  });
+});
+
+test('a page whose program cannot load says so in plain words, and how to serve it', async () => {
+  const cases = [
+    { name: 'without its .wasm', remove: /^abc-corner\.wasm/ },
+    { name: 'without its pictures', remove: /^abc-corner\.data/ },
+    { name: 'without its script', remove: /^abc-corner\.js/ },
+    { name: 'opened as a file', remove: null, file: true },
+  ];
+  for (const { name, remove, file } of cases) {
+    const folder = siteCopy();
+    if (remove) for (const each of fs.readdirSync(folder)) if (remove.test(each)) fs.rmSync(path.join(folder, each));
+    const own = await serveFolder(folder);
+    try {
+      await withFreshPage(async page => {
+        await page.goto(file ? 'file://' + path.join(folder, 'index.html') : own.url, { waitUntil: 'domcontentloaded' });
+        const said = await peekUntil(page, 20000, () => !document.getElementById('failed').hidden &&
+                                     document.getElementById('failed').innerText);
+        assert.match(said, /could not load/, name);
+        assert.match(said, /make web-serve/, name);
+        assert.match(said, file ? /opened as a file/ : /could not all be fetched/, name);
+        assert.equal(await peek(page, () => document.getElementById('loading').hidden), true, `${name}: no sign loading on`);
+      });
+    } finally {
+      own.server.close();
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  }
+});
+
+// Where the page shows its picture and its controls, in CSS pixels.
+const placesShown = page => peek(page, () => {
+  const view = document.getElementById('view');
+  const rect = id => { const r = document.querySelector(id).getBoundingClientRect();
+                       return { x: r.left, y: r.top, w: r.width, h: r.height }; };
+  const controls = document.getElementById('controls');
+  return { box: window.abcPage.shownPicture(view.clientWidth, view.clientHeight),
+           controls: [rect('#full-screen'), rect('#cards summary')], hint: document.getElementById('turn-hint').hidden ? null : rect('#turn-hint'),
+           faded: controls.classList.contains('faded'), shown: getComputedStyle(controls).pointerEvents !== 'none' };
+});
+const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+
+test('the controls sit beside the picture where there is room, and over it only on a 4:3 screen, fading there', async () => {
+  const Screens = [
+    { name: 'a phone held sideways', viewport: { width: 915, height: 412, hasTouch: true, isMobile: true }, beside: true },
+    { name: 'a 16:9 window', viewport: { width: 1280, height: 720 }, beside: true },
+    { name: 'a phone held upright', viewport: { width: 412, height: 915, hasTouch: true, isMobile: true }, beside: true, hint: true },
+    { name: 'a 4:3 screen', viewport: { width: 800, height: 600 }, beside: false },
+  ];
+  for (const { name, viewport, beside, hint } of Screens) {
+    await withFreshPage(async page => {
+      await page.goto(served.url + '?trace&volume=0', { waitUntil: 'domcontentloaded' });
+      await atTheMenu(page);
+      const placed = await placesShown(page);
+      const box = { x: placed.box.x, y: placed.box.y, w: placed.box.w, h: placed.box.h };
+      assert.equal(placed.controls.some(control => overlaps(control, box)), !beside, `${name}: ${JSON.stringify(placed)}`);
+      for (const control of placed.controls)
+        assert.ok(control.x >= 0 && control.y >= 0 && control.x + control.w <= viewport.width, `${name}: on the screen`);
+      assert.equal(placed.hint !== null, hint === true, `${name}: the hint to turn the device`);
+      if (placed.hint) assert.ok(!overlaps(placed.hint, box) && placed.hint.y >= box.y + box.h, `${name}: the hint below the picture`);
+      if (beside) {
+        assert.equal(placed.faded, false, name);
+        return;
+      }
+      // Over the picture they go after a few seconds without the pointer near, and come back.
+      assert.equal(placed.faded, false, `${name}: shown at first`);
+      await peekUntil(page, 6000, () => document.getElementById('controls').classList.contains('faded'));
+      assert.equal((await placesShown(page)).shown, false, `${name}: a faded control takes no tap`);
+      const button = placed.controls[0];
+      await page.mouse.move(button.x - 20, button.y + button.h + 20);
+      const back = await placesShown(page);
+      assert.deepEqual([back.faded, back.shown], [false, true], `${name}: back with the pointer near`);
+    }, { viewport });
+  }
+});
+
+test('full screen on a phone asks for landscape where the browser lets it; not on a desktop', async () => {
+  const setUp = () => {
+    window.locked = [];
+    Element.prototype.requestFullscreen = function() { return Promise.resolve(); };
+    screen.orientation.lock = function(orientation) { window.locked.push(orientation); return Promise.resolve(); };
+  };
+  for (const [viewport, expected] of [[{ width: 915, height: 412, hasTouch: true, isMobile: true }, ['landscape']],
+                                      [{ width: 1280, height: 720 }, []]]) {
+    await withFreshPage(async page => {
+      await page.goto(served.url + '?trace&volume=0', { waitUntil: 'domcontentloaded' });
+      await atTheMenu(page);
+      await page.click('#full-screen');
+      await peekUntil(page, 2000, () => true);
+      assert.deepEqual(await peek(page, () => window.locked), expected, JSON.stringify(viewport));
+    }, { viewport, setUp });
+  }
+});
+
+test('on a touch screen the goodbye page says to tap, and a tap there plays again', async () => {
+  await withFreshPage(async page => {
+    await page.goto(served.url + '?trace&volume=0', { waitUntil: 'domcontentloaded' });
+    await atTheMenu(page);
+    await page.keyboard.press('Equal');  // the menu's quick exit
+    await peekUntil(page, 10000, () => !document.getElementById('goodbye').hidden);
+    assert.equal(await peek(page, () => document.getElementById('goodbye').innerText.split('\n')[1]),
+                 'Tap or press a key to play again.');
+    await Promise.all([page.waitForNavigation({ waitUntil: 'domcontentloaded' }), page.touchscreen.tap(400, 200)]);
+    await atTheMenu(page);
+  }, { viewport: { width: 915, height: 412, hasTouch: true, isMobile: true } });
+  await withFreshPage(async page => {
+    await page.goto(served.url + '?trace&volume=0', { waitUntil: 'domcontentloaded' });
+    await atTheMenu(page);
+    await page.keyboard.press('Equal');
+    await peekUntil(page, 10000, () => !document.getElementById('goodbye').hidden);
+    assert.equal(await peek(page, () => document.getElementById('goodbye').innerText.split('\n')[1]),
+                 'Press a key to play again.');
+  });
+});
+
+test('the site\'s server sends a file\'s compressed copy where the browser takes it, and the file itself otherwise', async () => {
+  const http = require('node:http');
+  const zlib = require('node:zlib');
+  const get = (name, acceptEncoding) => new Promise((resolve, reject) => {
+    const headers = acceptEncoding === undefined ? {} : { 'Accept-Encoding': acceptEncoding };
+    const { hostname, port } = new URL(served.url);
+    http.get({ hostname, port, path: '/' + name, headers }, response => {
+      const parts = [];
+      response.on('data', part => parts.push(part));
+      response.on('end', () => resolve({ status: response.statusCode, encoding: response.headers['content-encoding'] || null,
+                                         type: response.headers['content-type'], body: Buffer.concat(parts) }));
+    }).on('error', reject);
+  });
+  const wasm = fs.readFileSync(path.join(site, 'abc-corner.wasm'));
+  const decoded = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync };
+  for (const [accept, expected] of [['gzip, deflate, br', 'br'], ['gzip', 'gzip'], ['br;q=0, gzip', 'gzip'],
+                                    ['identity', null], [undefined, null], ['BR', 'br']]) {
+    const got = await get('abc-corner.wasm?v=anything', accept);
+    assert.deepEqual([got.status, got.encoding, got.type], [200, expected, 'application/wasm'], `Accept-Encoding: ${accept}`);
+    assert.ok((expected ? decoded[expected](got.body) : got.body).equals(wasm), `Accept-Encoding: ${accept}`);
+  }
+  // A PNG has no copies; nothing outside the folder is served (the web build beside it has a
+  // CMakeCache.txt).
+  assert.equal((await get('icon-192.png', 'br')).encoding, null);
+  assert.ok(fs.existsSync(path.join(site, '..', 'CMakeCache.txt')));
+  for (const outside of ['../CMakeCache.txt', '%2e%2e/CMakeCache.txt', '..%2fCMakeCache.txt', 'nothing.js'])
+    assert.equal((await get(outside, 'br')).status, 404, outside);
 });

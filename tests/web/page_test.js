@@ -34,7 +34,6 @@ const canvasAtWait = [];  // the canvas at each wait for a key, in order
 const viewChecks = [];     // the view against the screen, at two sizes of the page
 let pageKeys;
 const pageErrors = [];  // uncaught errors in the page
-let cards, cardAnswers, ownCardBoard, shippedCardBoard;
 let splash, pageTrace, pageState, printView, goodbyeShown, reloadedTrace;
 
 // The canvas now, or the pixels kept aside in the page under that name.
@@ -203,40 +202,12 @@ before(async () => {
   await Promise.all([page.waitForNavigation({ waitUntil: 'domcontentloaded' }), page.keyboard.press('KeyA')]);
   await untilWaits(1);
   reloadedTrace = await page.evaluate(() => window.abcPage.state.trace);
-
-  // A parent's own cards: B's picture put on the A card; on the C card a PNG that is the card as
-  // the screen shows it (96 x 67 for 96 x 49, shaded, so that it is dithered); on the D card a
-  // large square PNG, scaled to fit; and a file that is no card's.
-  cards = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-cards-'));
-  fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(cards, 'a.grf'));
-  writePng(path.join(cards, 'c.png'), 96, 67, (x, y) => [x * 2, 255 - y * 3, 128, 255]);
-  writePng(path.join(cards, 'D.PNG'), 300, 300, () => [255, 255, 85, 255]);
-  fs.writeFileSync(path.join(cards, 'nothing.grf'), Buffer.alloc(3046));
-  const input = await page.$('#card-files');
-  await input.uploadFile(...['a.grf', 'c.png', 'D.PNG', 'nothing.grf'].map(name => path.join(cards, name)));
-  await page.waitForFunction(() => /d\.GRF: kept/.test(document.getElementById('card-answers').textContent),
-                             { polling: 20, timeout: 10000 });
-  cardAnswers = await page.evaluate(() => document.getElementById('card-answers').textContent);
-  const boardAfterReload = async () => {
-    await page.reload({ waitUntil: 'domcontentloaded' });
-    await untilWaits(1);
-    await page.keyboard.press('KeyA');
-    await untilWaits(2);
-    return canvasPixels();
-  };
-  ownCardBoard = await boardAfterReload();
-  await page.click('#cards summary');
-  await page.click('#forget-cards');
-  await page.waitForFunction(() => /shipped cards are back/.test(document.getElementById('card-answers').textContent),
-                             { polling: 20, timeout: 10000 });
-  shippedCardBoard = await boardAfterReload();
 });
 
 after(async () => {
   if (browser) await browser.close();
   if (served) served.server.close();
   if (profile) fs.rmSync(profile, { recursive: true, force: true });
-  if (cards) fs.rmSync(cards, { recursive: true, force: true });
 });
 
 test('the splash in the canvas is the harness\'s, but for the two randomly coloured copies of the title', () => {
@@ -330,34 +301,6 @@ test('the site is the page\'s files alone, each with its compressed copies, and 
   assert.ok(fs.statSync(path.join(site, 'abc-corner.data')).size >= 45 * 3046 + 2 * 470);
 });
 
-test('a parent\'s own cards are kept by the browser and shown from the next start, until the shipped cards are back', () => {
-  assert.match(cardAnswers, /nothing\.grf: no card has that name/);
-  assert.match(cardAnswers, /a\.GRF: kept/);
-  assert.match(cardAnswers, /c\.GRF: kept/);
-  // The harness with the same cards in a folder of its own: B's picture on A, and the C picture
-  // made into its card by abc-corner-picture.
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-own-'));
-  for (const name of fs.readdirSync(pictures)) fs.copyFileSync(path.join(pictures, name), path.join(folder, name));
-  fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(folder, 'a.GRF'));
-  const converter = path.join(path.dirname(program), 'abc-corner-picture');
-  const made = spawnSync(converter, [path.join(cards, 'c.png'), path.join(folder, 'c.GRF')], { encoding: 'utf8' });
-  assert.equal(made.status, 0, made.stderr);
-  const own = runHarness(program, folder, 'a');
-  fs.rmSync(folder, { recursive: true, force: true });
-  const expected = own.shots['0002.png'];
-  assert.notEqual(differences(expected, harness.shots['0003.png']).length, 0, 'the cards show on the board');
-  // The D card (at 310, 10, 96 x 49 as it shows) is the page's own: a yellow square, scaled
-  // as the screen shows it, 49 rows tall and so 67 pixels wide, centred.
-  const inD = i => { const x = i % 640, y = Math.floor(i / 640); return x >= 310 && x < 406 && y >= 10 && y < 59; };
-  const elsewhere = differences(ownCardBoard, expected).filter(i => !inD(i));
-  assert.equal(elsewhere.length, 0, 'the own A and C cards on the board: ' + describe(elsewhere, 640));
-  const colourAt = (x, y) => Array.from(ownCardBoard.rgb.subarray(3 * (y * 640 + x), 3 * (y * 640 + x) + 3));
-  assert.deepEqual(colourAt(358, 34), [255, 255, 85], 'the D picture fills the middle of its card');
-  assert.deepEqual(colourAt(358 - 30, 12), [255, 255, 85], 'and is 67 pixels wide');
-  assert.notDeepEqual(colourAt(358 - 40, 34), [255, 255, 85], 'no wider');
-  assert.equal(differences(shippedCardBoard, harness.shots['0003.png']).length, 0, 'the shipped cards again');
-});
-
 test('a run that fails says so on the goodbye page, as the program reported it', async () => {
   // A card cut short: the board's loading fails with the runtime error of a short read.
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-short-'));
@@ -372,7 +315,7 @@ test('a run that fails says so on the goodbye page, as the program reported it',
     await broken.goto(served.url + '?volume=0', { waitUntil: 'domcontentloaded' });
     await broken.waitForFunction(() => window.abcPage, { polling: 20, timeout: 10000 });
     // The same short card, kept as the page keeps a parent's cards.
-    await broken.evaluate(() => window.abcPage.openCards().then(db => new Promise(resolve => {
+    await broken.evaluate(() => window.abcCards.openStore().then(db => new Promise(resolve => {
       const transaction = db.transaction('cards', 'readwrite');
       transaction.objectStore('cards').put(new Uint8Array(100).buffer, 'a.GRF');
       transaction.oncomplete = () => { db.close(); resolve(); };
@@ -385,55 +328,9 @@ test('a run that fails says so on the goodbye page, as the program reported it',
       goodbye: !document.getElementById('goodbye').hidden,
       report: document.getElementById('goodbye-report').textContent }));
     assert.deepEqual(shown, { status: failed.status, goodbye: true, report: failed.output.replace(/\r?\n$/, '').replace(/\r/g, '') });
-    await broken.evaluate(() => window.abcPage.forgetCards());
+    await broken.evaluate(() => window.abcCards.forgetCards());
   } finally {
     await broken.close();
-  }
-});
-
-test('a PNG for a card whose own card is of another size is made at the shipped card\'s size', async () => {
-  // The parent's own card for the S icon (30 x 29) is a whole card (B's, 96 x 49), kept and so
-  // shown from the next start; then a PNG for the icon, the icon as the screen shows it. The
-  // card made of it is the one abc-corner-picture makes: the icon's size, in the icon's bytes.
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-sizes-'));
-  fs.mkdirSync(path.join(folder, 'own'));
-  fs.copyFileSync(path.join(pictures, 'b.GRF'), path.join(folder, 'own', 's1.grf'));
-  writePng(path.join(folder, 's1.png'), 30, 40, (x, y) => [x * 8, 255 - y * 6, 60, 255]);
-  const converter = path.join(path.dirname(program), 'abc-corner-picture');
-  const made = spawnSync(converter, [path.join(folder, 's1.png'), path.join(folder, 's1.GRF')], { encoding: 'utf8' });
-  assert.equal(made.status, 0, made.stderr);
-  const expected = fs.readFileSync(path.join(folder, 's1.GRF'));
-
-  const own = await browser.newPage();
-  try {
-    await own.goto(served.url + '?volume=0', { waitUntil: 'domcontentloaded' });
-    await own.waitForFunction(() => window.abcPage, { polling: 20, timeout: 10000 });
-    const pick = async (file, answer) => {
-      await own.evaluate(() => { document.getElementById('card-answers').textContent = ''; });
-      await (await own.$('#card-files')).uploadFile(file);
-      await own.waitForFunction(() => document.getElementById('card-answers').textContent !== '',
-                                { polling: 20, timeout: 10000 });
-      assert.match(await own.evaluate(() => document.getElementById('card-answers').textContent), answer);
-    };
-    const kept = () => own.evaluate(() => window.abcPage.openCards().then(db => new Promise(resolve => {
-      const request = db.transaction('cards').objectStore('cards').get('s1.GRF');
-      request.onsuccess = () => { db.close(); resolve(Array.from(new Uint8Array(request.result))); };
-    })));
-    await pick(path.join(folder, 'own', 's1.grf'), /s1\.GRF: kept/);
-    await own.reload({ waitUntil: 'domcontentloaded' });
-    await own.waitForFunction(() => window.abcPage && window.abcPage.waiter, { polling: 20, timeout: 10000 });
-    await pick(path.join(folder, 's1.png'), /s1\.GRF: kept/);
-    const card = Buffer.from(await kept());
-    assert.deepEqual([card.length, card.readUInt16LE(0) + 1, card.readUInt16LE(2) + 1], [expected.length, 30, 29],
-                     'the icon\'s bytes and size');
-    assert.ok(card.equals(expected), 'the icon as the converter makes it');
-    // And a card of the icon's own size is no card too short for it.
-    await pick(path.join(pictures, 's1.GRF'), /s1\.GRF: kept/);
-    assert.deepEqual(Buffer.from(await kept()), fs.readFileSync(path.join(pictures, 's1.GRF')));
-  } finally {
-    await own.evaluate(() => window.abcPage.forgetCards()).catch(() => {});
-    await own.close();
-    fs.rmSync(folder, { recursive: true, force: true });
   }
 });
 

@@ -193,7 +193,7 @@ TEST(Desktop, OfCopiesStartedAllAtOnceExactlyOneRuns) {
     return count;
   };
   ASSERT_TRUE(WaitUntil([&] { return ended() == 3; }, Patience));
-  EXPECT_TRUE(WaitUntil([&] { return desktop.FindWindow("abc-corner").has_value(); }, Patience));
+  EXPECT_TRUE(WaitUntil([&] { return desktop.FindWindow("ABC Corner").has_value(); }, Patience));
   EXPECT_EQ(ended(), 3);
   for (std::size_t i = 0; i < copies.size(); ++i)
     if (statuses[i]) {

@@ -181,9 +181,9 @@ int ProcessorsForThisProcess() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-TEST_P(EveryWayOut, EndsTheRecordingAtRestInEveryOneOfTwentyRuns) {
-  const WayOut& way = GetParam();
-  constexpr int Runs = 20;
+// Runs the program to its end that way as many times, each on a desktop of its own, and checks
+// that every run ended with the way's status and its recording at rest.
+void EndsAtRestEveryTime(const WayOut& way, int runs) {
   struct Outcome {
     std::optional<int> status;
     bool ended = false;
@@ -208,24 +208,34 @@ TEST_P(EveryWayOut, EndsTheRecordingAtRestInEveryOneOfTwentyRuns) {
   // family's computer would, cutting a fade at the bound (seen with twenty at once, and once
   // with four on two).
   const int atOnce = ProcessorsForThisProcess();
-  for (int first = 0; first < Runs; first += atOnce) {
-    std::vector<std::future<Outcome>> runs;
-    for (int i = first; i < std::min(Runs, first + atOnce); ++i) runs.push_back(std::async(std::launch::async, run));
-    for (std::size_t k = 0; k < runs.size(); ++k) {
+  for (int first = 0; first < runs; first += atOnce) {
+    std::vector<std::future<Outcome>> started;
+    for (int i = first; i < std::min(runs, first + atOnce); ++i) started.push_back(std::async(std::launch::async, run));
+    for (std::size_t k = 0; k < started.size(); ++k) {
       SCOPED_TRACE("run " + std::to_string(first + static_cast<int>(k) + 1));
-      Outcome outcome = runs[k].get();
+      Outcome outcome = started[k].get();
       EXPECT_EQ(outcome.status, way.status) << outcome.errors;
       EXPECT_TRUE(outcome.atRest);
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, EveryWayOut, ::testing::ValuesIn(WaysOut), [](const auto& test) {
+TEST_P(EveryWayOut, EndsTheRecordingAtRest) { EndsAtRestEveryTime(GetParam(), 1); }
+
+// The same twenty times over, for confidence that no run of many cuts the end short (make soak).
+class SoakEveryWayOut : public EveryWayOut {};
+
+TEST_P(SoakEveryWayOut, EndsTheRecordingAtRestInEveryOneOfTwentyRuns) { EndsAtRestEveryTime(GetParam(), 20); }
+
+std::string WayOutName(const ::testing::TestParamInfo<WayOut>& test) {
   std::string name;
   for (char c : std::string(test.param.name))
     if (std::isalnum(static_cast<unsigned char>(c))) name += c;
   return name;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EveryWayOut, ::testing::ValuesIn(WaysOut), WayOutName);
+INSTANTIATE_TEST_SUITE_P(Ends, SoakEveryWayOut, ::testing::ValuesIn(WaysOut), WayOutName);
 
 // SDL's disk audio output consumes samples a little slower than real time. The farewell, as
 // recorded, against the same run on the headless machine: every stretch of notes (notes that

@@ -73,7 +73,7 @@ TEST(WindowPointer, APressIsOneTapHoweverLongItIsHeldOrDragged) {
   StartGraphics();
   machine->PresentNow();
   std::optional<unsigned long> window;
-  ASSERT_TRUE(WaitUntil([&] { return (window = d.desktop.FindWindow("abc-corner")).has_value(); }, 60s));
+  ASSERT_TRUE(WaitUntil([&] { return (window = d.desktop.FindWindow("ABC Corner")).has_value(); }, 60s));
   const WindowPlace place = d.desktop.PlaceOf(*window);
   platform::SetTapZones(Halves);
   Typed();
@@ -110,7 +110,7 @@ TEST(WindowPointer, InFullScreenThePointerHidesUntilItMoves) {
   ASSERT_GE(RegisterGraphicsDriver(EgaVgaDriverBlock), 0);
   StartGraphics();
   machine->PresentNow();
-  ASSERT_TRUE(WaitUntil([&] { return d.desktop.FindWindow("abc-corner").has_value(); }, 60s));
+  ASSERT_TRUE(WaitUntil([&] { return d.desktop.FindWindow("ABC Corner").has_value(); }, 60s));
   // The window hears of the pointer where it rests as the window comes, and again when the
   // window changes size: neither is a move.
   ASSERT_TRUE(WaitUntil(

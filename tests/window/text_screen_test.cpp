@@ -32,7 +32,7 @@ TEST(WindowTextScreen, ShowsTheConsoleWithItsCursor) {
   machine->PresentNow();
 
   std::optional<unsigned long> window;
-  ASSERT_TRUE(WaitUntil([&] { return (window = desktop.FindWindow("abc-corner")).has_value(); }, 60s));
+  ASSERT_TRUE(WaitUntil([&] { return (window = desktop.FindWindow("ABC Corner")).has_value(); }, 60s));
   std::vector<uint32_t> screen(platform::ScreenWidth * platform::ScreenHeight);
   platform::RenderScreen(screen.data());
   // The cursor: row 1, column 6, the two bottom lines of its cell in the cell's colour (grey).

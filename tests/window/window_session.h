@@ -214,7 +214,8 @@ struct Session {
     fs::create_directories(folder / "run");
     std::vector<std::string> settings = {"DISPLAY=" + desktop.Name(), "SDL_VIDEODRIVER=x11", "WAYLAND_DISPLAY",
                                          "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.string(),
-                                         "XDG_RUNTIME_DIR=" + (folder / "run").string()};
+                                         "XDG_RUNTIME_DIR=" + (folder / "run").string(),
+                                         "XDG_CONFIG_HOME=" + (folder / "config").string()};
     settings.insert(settings.end(), env.begin(), env.end());
     return EnvironmentWith(settings);
   }
@@ -222,7 +223,7 @@ struct Session {
   // Waits for the window to be on the desktop.
   void WindowShown() {
     std::optional<unsigned long> found;
-    ASSERT_TRUE(WaitUntil([&] { return (found = desktop.FindWindow("abc-corner")).has_value(); }, Patience))
+    ASSERT_TRUE(WaitUntil([&] { return (found = desktop.FindWindow("ABC Corner")).has_value(); }, Patience))
         << program.Errors();
     window = *found;
   }

@@ -67,6 +67,9 @@ bool Similar(const Colour3& a, const Colour3& b) {
 // A photo's flat pixels take the one of the 16 nearest them, when every drawn pixel within
 // PhotoReach of them has that nearest colour too.
 constexpr int PhotoReach = 1;
+// How much of each pixel's error a photo's shading carries on to its neighbours: less than all,
+// so that the grain the mixing makes stays calm, at some cost in the shading's exact lightness.
+constexpr float PhotoErrorShare = 0.75f;
 
 void FindPhotoFlats(IndexedImage& canvas, const std::vector<Colour3>& colours, const std::vector<bool>& drawn,
                     std::vector<bool>& flat) {
@@ -161,7 +164,8 @@ void DitherOnto(IndexedImage& canvas, const ColourImage& layer, Drawing drawing)
       const uint8_t chosen = NearestColour(colour[0], colour[1], colour[2]);
       canvas.Set(x, y, chosen);
       const Rgb& p = Palette[chosen];
-      const Colour3 error = {colour[0] - p.r, colour[1] - p.g, colour[2] - p.b};
+      const float carried = drawing == Drawing::Photo ? PhotoErrorShare : 1.0f;
+      const Colour3 error = {(colour[0] - p.r) * carried, (colour[1] - p.g) * carried, (colour[2] - p.b) * carried};
       // Shares that would fall on flat or undrawn pixels are dropped, not piled on the rest.
       for (int c = 0; c < 3; ++c) {
         if (mixed(x + step, y)) cell(here, x + step)[c] += error[c] * 7 / 16;

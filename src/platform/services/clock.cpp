@@ -19,6 +19,8 @@ uint64_t StampNowMs() {
   return programTime;
 }
 
+void ResetProgramTime() { programTime = 0; }
+
 void CatchUpAfterWait() {
   uint64_t wall = TheMachine().WallClockMs();
   if (wall > programTime) programTime = wall;

@@ -13,4 +13,6 @@ uint64_t StampNowMs();
 uint64_t ProgramTimeMs();
 // After a wait for a key, program time is the machine's clock: the time waited has passed.
 void CatchUpAfterWait();
+// Program time back to 0, as a run starts (a fresh run in the same process, in tests).
+void ResetProgramTime();
 }  // namespace platform

@@ -46,6 +46,10 @@ int ConsoleCursorRow() { return TheConsole().row; }
 int ConsoleCursorColumn() { return TheConsole().column; }
 uint8_t ConsoleTextAttr() { return TheConsole().attr; }
 void ClearConsole() { TheConsole().Clear(); }
+void ResetConsole() {
+  TheConsole().attr = DefaultAttr;
+  TheConsole().Clear();
+}
 
 }  // namespace platform
 

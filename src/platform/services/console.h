@@ -27,5 +27,8 @@ int ConsoleCursorColumn();  // 0-based
 uint8_t ConsoleTextAttr();
 // Empties the text screen and puts the cursor home (a text mode being set).
 void ClearConsole();
+// The text screen as a run starts: empty, the cursor home, light grey on black (a fresh run in
+// the same process, in tests).
+void ResetConsole();
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #include "platform/services/picture_folders.h"
 
-#include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "platform/services/folder_listing.h"
 
 #ifndef ABC_PICTURES_FROM_BINDIR
 #define ABC_PICTURES_FROM_BINDIR "../share/abc-corner/pictures"
@@ -36,17 +36,8 @@ std::string ProgramFolder() {
 std::string MatchIn(const std::string& prefix, const std::string& name) {
   std::string exact = prefix + name;
   if (Exists(exact)) return exact;
-  DIR* dir = opendir(prefix.empty() ? "." : prefix.c_str());
-  if (dir == nullptr) return {};
-  std::string found;
-  while (dirent* entry = readdir(dir)) {
-    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
-      found = prefix + entry->d_name;
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
+  std::string entry = EntryWithoutRegardToCase(prefix.empty() ? "." : prefix, name);
+  return entry.empty() ? std::string() : prefix + entry;
 }
 
 }  // namespace

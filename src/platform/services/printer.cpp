@@ -1,8 +1,8 @@
 #include "platform/services/printer.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
 
+#include "platform/services/clock.h"
 #include "platform/services/printer_device.h"
 #include "platform/services/runtime.h"
 
@@ -21,23 +21,17 @@ constexpr const char* DefaultDestination = "cups";
 // An empty setting is the default.
 std::string DestinationOrDefault(std::string value) { return value.empty() ? DefaultDestination : value; }
 
-std::string destination = [] {
-  const char* setting = std::getenv("ABC_CORNER_PRINTER");
-  return DestinationOrDefault(setting != nullptr ? setting : "");
-}();
+std::string destination = DefaultDestination;
+int timeoutMs = DefaultTimeoutMs;
+uint64_t printDelayMs = 0;
+std::optional<uint64_t> lastFormPrintedMs;
 
-int ReadTimeoutSetting() {
-  const char* setting = std::getenv("ABC_CORNER_PRINTER_TIMEOUT_MS");
-  if (setting == nullptr || *setting == '\0') return DefaultTimeoutMs;
-  char* end = nullptr;
-  long ms = std::strtol(setting, &end, 10);
-  if (*end != '\0' || ms <= 0 || ms > 3600000) {
-    std::fprintf(stderr, "abc-corner: ABC_CORNER_PRINTER_TIMEOUT_MS=%s is not a time from 1 to 3600000 ms; "
-                         "using %d\n", setting, DefaultTimeoutMs);
-    return DefaultTimeoutMs;
-  }
-  return static_cast<int>(ms);
-}
+// "none": the printer takes everything and sends it nowhere.
+class NoPrinter final : public PrinterDevice {
+ public:
+  int Write(std::string_view) override { return 0; }
+  int Close() override { return 0; }
+};
 
 std::unique_ptr<PrinterDevice> device;
 
@@ -49,13 +43,29 @@ void Check(int error, platform::SourcePlace where) {
 
 void SetPrinterDestination(std::string value) { destination = DestinationOrDefault(std::move(value)); }
 
-int PrinterTimeoutMs() {
-  static const int ms = ReadTimeoutSetting();
-  return ms;
+void SetPrinterTimeoutMs(int ms) { timeoutMs = ms; }
+int PrinterTimeoutMs() { return timeoutMs; }
+
+void SetPrintDelayMs(uint64_t ms) { printDelayMs = ms; }
+
+bool FormMayBePrinted() {
+  if (destination == NoPrinterDestination) return false;
+  return !lastFormPrintedMs || ProgramTimeMs() >= *lastFormPrintedMs + printDelayMs;
+}
+
+void FormPrinted() { lastFormPrintedMs = ProgramTimeMs(); }
+
+void ResetPrinter() {
+  device.reset();
+  destination = DefaultDestination;
+  timeoutMs = DefaultTimeoutMs;
+  printDelayMs = 0;
+  lastFormPrintedMs.reset();
 }
 
 const std::string& PrinterDestination() { return destination; }
 bool PrinterIsOpen() { return device != nullptr; }
+void DropPrinter() { device.reset(); }
 
 }  // namespace platform
 
@@ -63,6 +73,10 @@ void PrinterOpen(platform::SourcePlace where) {
   using namespace platform;
   int error = 0;
   device.reset();
+  if (destination == NoPrinterDestination) {
+    device = std::make_unique<NoPrinter>();
+    return;
+  }
 #ifdef ABC_PRINTER_ON_PAGE
   if (destination == "page")
     device = OpenPagePrinter(error);

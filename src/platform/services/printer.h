@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/services/runtime.h"
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,25 @@ void PrinterWriteLn(platform::SourcePlace where = {});
 void PrinterClose(platform::SourcePlace where = {});
 
 namespace platform {
-// "cups", "cups:QUEUE", or a path; from --printer or ABC_CORNER_PRINTER, "cups" by default
-// (an empty setting is the default too).
+// "cups", "cups:QUEUE", a path, or "none" (nothing is printed); "cups" by default (an empty
+// setting is the default too).
 void SetPrinterDestination(std::string destination);
+constexpr const char* NoPrinterDestination = "none";
+// How long the printer may keep the program waiting (see PrinterTimeoutMs).
+void SetPrinterTimeoutMs(int ms);
+// Printing rationed: no form is printed within this much program time of the last one.
+void SetPrintDelayMs(uint64_t ms);
+// Whether a form answered Y is printed now: not with no printer, nor within the print delay.
+bool FormMayBePrinted();
+// A form was printed whole now.
+void FormPrinted();
 const std::string& PrinterDestination();
 bool PrinterIsOpen();
+// Lets go of a printer left open by a runtime error, without a word (a job under way is
+// cancelled), for a program that starts again after the error.
+void DropPrinter();
+// As a run starts: no printer open (one left open is dropped unchecked), the default
+// destination, time-out and print delay, and no form printed yet (a fresh run in the same
+// process, in tests).
+void ResetPrinter();
 }  // namespace platform

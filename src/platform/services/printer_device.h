@@ -16,7 +16,7 @@ class PrinterDevice {
 };
 
 // How long a write or the print server may keep the printer waiting before it counts as not
-// ready (152): ABC_CORNER_PRINTER_TIMEOUT_MS, 30 seconds by default.
+// ready (152): ABC_CORNER_PRINTER_TIMEOUT_MS, 30 seconds by default (set by main).
 int PrinterTimeoutMs();
 
 // Opens the destination: "cups", "cups:QUEUE", "page" or a path. On failure returns null and sets

@@ -6,6 +6,10 @@
 #include "platform/services/run_end.h"
 
 namespace platform {
+namespace {
+bool restartOnError = false;
+bool programUp = false;
+}  // namespace
 
 std::string RuntimeErrorReport(int code, unsigned segment, unsigned offset) {
   char text[64];
@@ -23,8 +27,16 @@ void RunError(int code, platform::SourcePlace where) {
   for (char ch : file) segment = (segment * 31 + static_cast<unsigned char>(ch)) & 0xFFFF;
   std::string report = RuntimeErrorReport(code, segment, where.line);
   std::fwrite(report.data(), 1, report.size(), stdout);
+  if (restartOnError && programUp) {
+    programUp = false;
+    std::fflush(stdout);
+    throw ProgramRestart{code};
+  }
   Halt(code);
 }
+
+void SetRestartOnError(bool on) { restartOnError = on; }
+void ProgramIsUp() { programUp = true; }
 
 }  // namespace platform
 

@@ -37,7 +37,18 @@ enum RuntimeError : int {
 std::string RuntimeErrorReport(int code, unsigned segment, unsigned offset);
 
 // Writes the report for a failure at the given place to standard output and ends the run
-// with the error number as exit status. Nothing is closed or restored first.
+// with the error number as exit status. Nothing is closed or restored first. When the program
+// restarts on errors and is up, it throws ProgramRestart instead of ending the run.
 [[noreturn]] void RunError(int code, platform::SourcePlace where = {});
+
+// Under the child lock a runtime error starts the program again from its title instead of
+// ending the run (set by main). Only an error of a program that is up restarts it: one during
+// the start itself (before the menu) would only come again, so it ends the run as ever.
+struct ProgramRestart {
+  int code;
+};
+void SetRestartOnError(bool on);
+// The program has started and waits on its menu: an error from now on may restart it.
+void ProgramIsUp();
 
 }  // namespace platform

@@ -8,6 +8,7 @@ namespace {
 unsigned pitch = 0;
 }
 unsigned SpeakerPitch() { return pitch; }
+void ResetSpeaker() { pitch = 0; }
 }  // namespace platform
 
 void Sound(unsigned hz) {

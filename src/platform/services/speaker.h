@@ -9,4 +9,7 @@ void NoSound();
 namespace platform {
 // The pitch sounding now, 0 when silent.
 unsigned SpeakerPitch();
+// Silent again without telling the machine, as a run starts (a fresh run in the same process,
+// in tests).
+void ResetSpeaker();
 }  // namespace platform

@@ -40,15 +40,6 @@ int ReplacedFile(const std::string& path, std::string& file) {
   return 0;
 }
 
-// Syncs the folder that holds path, so that the rename is on the disk too. The new file is in
-// place by then whatever this finds, so a folder that cannot be synced changes nothing.
-void SyncFolderOf(const std::string& path) {
-  const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)fsync(fd);
-  close(fd);
-}
-
 }  // namespace
 
 bool IsReplacedWhole(const std::string& path) {
@@ -105,12 +96,14 @@ int ReplacementFile::Write(std::string_view bytes) {
 
 int ReplacementFile::Finish() {
   if (fd_ < 0) return EBADF;
+  // The new file's bytes are on the disk before its name is: after a crash the name holds the
+  // old file or the whole new one. (The folder is not synced: the rename is whole either way,
+  // and a crash just after it may only leave the old file.)
   if (fsync(fd_) != 0) return Failed(errno);
   const int fd = fd_;
   fd_ = -1;
   if (close(fd) != 0 || rename(newPath_.c_str(), target_.c_str()) != 0) return Failed(errno);
   newPath_.clear();
-  SyncFolderOf(target_);
   return 0;
 }
 

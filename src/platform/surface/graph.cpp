@@ -14,6 +14,11 @@ namespace platform {
 
 constinit Surface SurfaceOfTheProgram;
 
+void ResetSurface() {
+  static constinit const Surface fresh;
+  SurfaceOfTheProgram = fresh;
+}
+
 void SwitchDisplay(DisplayMode mode) {
   Surface& s = TheSurface();
   if (s.display == mode) return;

@@ -42,6 +42,9 @@ struct Surface {
 // time), so reaching it costs no call and no check.
 extern constinit Surface SurfaceOfTheProgram;
 inline Surface& TheSurface() { return SurfaceOfTheProgram; }
+// The surface as the program starts: nothing registered, graphics off, the text display, both
+// pages clear (a fresh run in the same process, in tests).
+void ResetSurface();
 
 // Sets the display mode, telling the machine when it changes.
 void SwitchDisplay(DisplayMode mode);

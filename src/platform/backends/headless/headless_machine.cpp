@@ -97,8 +97,10 @@ void HeadlessMachine::Shot(const std::string& name) {
   RenderScreen(pixels.data());
   std::string error;
   if (!WritePng(shotsDir_ + "/" + name, pixels.data(), ScreenWidth, ScreenHeight, error)) {
-    std::fprintf(stderr, "abc-corner: shot not written: %s\n", error.c_str());
-    return;
+    // As with the trace, a run whose shots are missing would pass for one that showed nothing.
+    std::fflush(stdout);
+    std::fprintf(stderr, "abc-corner: a shot cannot be written, the run ends: %s\n", error.c_str());
+    EndTheRun(WayOut::MachineFailed, 2);
   }
   Trace(clock_, "shot " + name);
 }

@@ -2,35 +2,36 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
+#include "platform/services/whole_file.h"
+
 namespace platform {
+namespace {
+
+void AppendToFile(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+}  // namespace
 
 bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height, std::string& error) {
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(out);
     error = path + ": out of memory";
     return false;
   }
+  // The whole file is made in memory first, and is then written whole or not at all.
+  std::string file;
   std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    error = path + ": cannot write the PNG";
+    error = path + ": cannot make the PNG";
     return false;
   }
-  png_init_io(png, out);
+  png_set_write_fn(png, &file, AppendToFile, nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 3);
@@ -46,8 +47,8 @@ bool WritePng(const std::string& path, const uint32_t* pixels, int width, int he
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(out) != 0) {
-    error = path + ": " + std::strerror(errno);
+  if (const std::string why = WriteWholeFile(path, file); !why.empty()) {
+    error = path + ": " + why;
     return false;
   }
   return true;

@@ -1,7 +1,7 @@
 // The page's side of the web machine (an emscripten --js-library): the canvas, the keyboard
-// and pointer, Web Audio, printing, the goodbye page and the parent's own cards.
+// and pointer, Web Audio, printing and the goodbye page; the parent's own cards are
+// cards/cards_panel.js.
 mergeInto(LibraryManager.library, {
-  $AbcPage__postset: 'addOnPreRun(AbcPage.mountCards);',
   $AbcPage: {
     width: 640,
     height: 350,
@@ -63,6 +63,62 @@ mergeInto(LibraryManager.library, {
       v.imageSmoothingEnabled = true;
       v.imageSmoothingQuality = 'low';  // bilinear
       v.drawImage(prescaled, box.x, box.y, box.w, box.h);
+      AbcPage.placeControls();
+    },
+
+    // The page's controls go in the bars beside the picture, never over it: in the bar at its
+    // right where they fit there in a column, else in the bar above it in a row; where there
+    // is no bar (a 4:3 screen) they fade away over the picture after FadeMs without the
+    // pointer near them, and come back when it comes near. In portrait a hint in the bar below
+    // suggests turning the device.
+    FadeMs: 3000,
+    NearPx: 48,
+    placeControls: function() {
+      var controls = document.getElementById('controls'), hint = document.getElementById('turn-hint');
+      var w = AbcPage.view.clientWidth, h = AbcPage.view.clientHeight, margin = 8;
+      if (AbcPage.placedFor === w + 'x' + h) return;
+      AbcPage.placedFor = w + 'x' + h;
+      var box = AbcPage.shownPicture(w, h);
+      controls.style.left = '0px';  // measured where nothing squeezes them
+      var sizeAs = function(direction) {
+        controls.style.flexDirection = direction;
+        return { w: controls.offsetWidth, h: controls.offsetHeight };
+      };
+      var column = sizeAs('column'), row = sizeAs('row');
+      var right = w - box.x - box.w, below = h - box.y - box.h;
+      var over = false;
+      if (right >= column.w + margin && h >= column.h + 2 * margin) {
+        sizeAs('column');
+        controls.style.left = Math.round(box.x + box.w + (right - column.w) / 2) + 'px';
+        controls.style.top = margin + 'px';
+      } else if (box.y >= row.h + 2 * margin && w >= row.w + 2 * margin) {
+        controls.style.left = (w - row.w - margin) + 'px';
+        controls.style.top = Math.round((box.y - row.h) / 2) + 'px';
+      } else {
+        over = true;
+        controls.style.left = (w - row.w - 4) + 'px';
+        controls.style.top = '4px';
+      }
+      controls.classList.toggle('over-picture', over);
+      AbcPage.showControls();
+      hint.hidden = !(h > w && below >= hint.offsetHeight + margin);
+      if (!hint.hidden) hint.style.top = Math.round(box.y + box.h + (below - hint.offsetHeight) / 2) + 'px';
+    },
+    showControls: function() {
+      var controls = document.getElementById('controls');
+      controls.classList.remove('faded');
+      clearTimeout(AbcPage.fadeTimer);
+      if (!controls.classList.contains('over-picture')) return;
+      AbcPage.fadeTimer = setTimeout(function() {
+        if (!controls.contains(document.activeElement) && !document.getElementById('cards').open) controls.classList.add('faded');
+      }, AbcPage.FadeMs);
+    },
+    pointerNear: function(event) {
+      var controls = document.getElementById('controls');
+      if (!controls.classList.contains('over-picture')) return;
+      var place = controls.getBoundingClientRect(), near = AbcPage.NearPx;
+      if (event.clientX >= place.left - near && event.clientX <= place.right + near &&
+          event.clientY >= place.top - near && event.clientY <= place.bottom + near) AbcPage.showControls();
     },
 
     toggleFullScreen: function() {
@@ -206,181 +262,16 @@ mergeInto(LibraryManager.library, {
       return pointer;
     },
 
-    // The parent's own cards, kept in the browser's storage, are read before the program starts;
-    // they go over the shipped ones as it starts, once the shipped ones' sizes are known.
-    openCards: function() {
-      return new Promise(function(resolve, reject) {
-        var request = indexedDB.open('abc-corner', 1);
-        request.onupgradeneeded = function() { request.result.createObjectStore('cards'); };
-        request.onsuccess = function() { resolve(request.result); };
-        request.onerror = function() { reject(request.error); };
-      });
-    },
-    mountCards: function() {
-      if (typeof indexedDB === 'undefined') return;
-      addRunDependency('abc-cards');
-      var done = function() { removeRunDependency('abc-cards'); };
-      AbcPage.openCards().then(function(db) {
-        var request = db.transaction('cards').objectStore('cards').openCursor();
-        request.onsuccess = function() {
-          var cursor = request.result;
-          if (!cursor) { db.close(); done(); return; }
-          AbcPage.ownCards.push([cursor.key, new Uint8Array(cursor.value)]);
-          cursor.continue();
-        };
-        request.onerror = function() { db.close(); done(); };
-      }, function(error) {
-        console.warn('abc-corner: your own cards cannot be read: ' + error);
-        done();
-      });
-    },
-    // The shipped picture of a card name ("a", "A.grf", "usaflag.GRF"), or null.
-    shippedPicture: function(fileName) {
-      var wanted = fileName.replace(/\.[^.]*$/, '').toLowerCase() + '.grf';
-      var names = FS.readdir('/pictures');
-      for (var i = 0; i < names.length; ++i)
-        if (names[i].toLowerCase() === wanted && AbcPage.shipped[names[i]]) return names[i];
-      return null;
-    },
-    ownCards: [],  // the parent's own cards as kept: [name, bytes]
-    // The shipped pictures' sizes, by name: { fileSize, width, height }, read from the pictures
-    // themselves, before the parent's own cards go over them.
-    shipped: {},
-    readShippedSizes: function() {
-      FS.readdir('/pictures').forEach(function(name) {
-        if (!/\.grf$/i.test(name)) return;
-        var bytes = FS.readFile('/pictures/' + name);
-        AbcPage.shipped[name] = { fileSize: bytes.length, width: (bytes[0] | bytes[1] << 8) + 1,
-                                  height: (bytes[2] | bytes[3] << 8) + 1 };
-      });
-    },
-    // The card maker's module, loaded the first time a PNG is picked.
-    cardMaker: function() {
-      if (!AbcPage.cardMakerLoading) {
-        AbcPage.cardMakerLoading = new Promise(function(resolve, reject) {
-          var script = document.createElement('script');
-          script.src = locateFile('card-maker.js');
-          script.onload = function() { CardMaker({ locateFile: locateFile }).then(resolve, reject); };
-          script.onerror = function() { reject(new Error('card-maker.js cannot be loaded')); };
-          document.head.appendChild(script);
-        });
-      }
-      return AbcPage.cardMakerLoading;
-    },
-    // A PNG made into the card file of that name, as abc-corner-picture makes it, at the shipped
-    // card's size. The screen's pixels show 480/350 as tall as wide (the converter's measure and
-    // its row picking, from the card maker): a picture that is the card as the screen shows it
-    // (its width a whole number of times the card's, its height that many shown rows) gives
-    // each card row its first shown row; any other picture is fitted to the card with its
-    // proportions as the screen shows them, centred on black. Then it is put into the 16
-    // colours and written at the card's file size.
-    cardFromPng: function(file, name) {
-      var card = AbcPage.shipped[name];
-      var width = card.width, height = card.height, fileSize = card.fileSize;
-      return Promise.all([createImageBitmap(file), AbcPage.cardMaker()]).then(function(loaded) {
-        var picture = loaded[0], maker = loaded[1];
-        var canvas = document.createElement('canvas');
-        canvas.width = width;
-        canvas.height = height;
-        var context = canvas.getContext('2d');
-        var zoom = maker._abc_card_shown_zoom(picture.width, picture.height, width, height);
-        if (zoom > 0) {
-          var shown = document.createElement('canvas');
-          shown.width = picture.width;
-          shown.height = picture.height;
-          var shownContext = shown.getContext('2d');
-          shownContext.drawImage(picture, 0, 0);
-          var pixels = shownContext.getImageData(0, 0, picture.width, picture.height).data;
-          var rowsBytes = picture.width * height * 4;
-          var from = maker._malloc(pixels.length), picked = maker._malloc(rowsBytes);
-          maker.HEAPU8.set(pixels, from);
-          maker._abc_card_pick_shown_rows(from, picture.width, picture.height, height, zoom, picked);
-          var rows = document.createElement('canvas');
-          rows.width = picture.width;
-          rows.height = height;
-          rows.getContext('2d').putImageData(
-            new ImageData(new Uint8ClampedArray(maker.HEAPU8.slice(picked, picked + rowsBytes).buffer), picture.width, height),
-            0, 0);
-          maker._free(from);
-          maker._free(picked);
-          context.imageSmoothingQuality = 'high';
-          context.drawImage(rows, 0, 0, width, height);
-        } else {
-          var shownHeight = picture.height / maker._abc_card_pixel_height();
-          var scale = Math.min(width / picture.width, height / shownHeight);
-          var w = Math.min(width, Math.max(1, Math.round(picture.width * scale)));
-          var h = Math.min(height, Math.max(1, Math.round(shownHeight * scale)));
-          context.imageSmoothingQuality = 'high';
-          context.drawImage(picture, Math.floor((width - w) / 2), Math.floor((height - h) / 2), w, h);
-        }
-        var rgba = context.getImageData(0, 0, width, height).data;
-        var input = maker._malloc(rgba.length), output = maker._malloc(fileSize);
-        maker.HEAPU8.set(rgba, input);
-        var made = maker._abc_card_from_rgba(input, width, height, fileSize, output);
-        var bytes = maker.HEAPU8.slice(output, output + fileSize);
-        maker._free(input);
-        maker._free(output);
-        if (made !== 0) throw new Error('the card cannot be made');
-        return bytes;
-      });
-    },
-    // Keeps the picked files (GRF cards, or PNG pictures made into cards) by card name; each
-    // answer is a line for the parent.
-    keepCards: function(files) {
-      var answers = [];
-      var kept = [];
-      return Promise.all(Array.prototype.map.call(files, function(file) {
-        var name = AbcPage.shippedPicture(file.name);
-        if (!name) {
-          answers.push(file.name + ': no card has that name');
-          return null;
-        }
-        if (/\.png$/i.test(file.name)) {
-          return AbcPage.cardFromPng(file, name).then(function(bytes) { kept.push([name, bytes]); },
-            function(error) { answers.push(file.name + ': not a picture that can be used (' + error.message + ')'); });
-        }
-        return file.arrayBuffer().then(function(data) {
-          var bytes = new Uint8Array(data);
-          if (!/\.grf$/i.test(file.name)) answers.push(file.name + ': pick a PNG picture or a GRF card');
-          else if (bytes.length < AbcPage.shipped[name].fileSize) answers.push(file.name + ': too short for that card');
-          else kept.push([name, bytes]);
-        });
-      })).then(function() {
-        if (!kept.length) return answers;
-        return AbcPage.openCards().then(function(db) {
-          return new Promise(function(resolve) {
-            var transaction = db.transaction('cards', 'readwrite');
-            kept.forEach(function(card) {
-              transaction.objectStore('cards').put(card[1].buffer, card[0]);
-              answers.push(card[0] + ': kept, shown from the next start');
-            });
-            transaction.oncomplete = function() { db.close(); resolve(answers); };
-            transaction.onerror = function() { db.close(); answers.push('the cards could not be kept'); resolve(answers); };
-          });
-        });
-      });
-    },
-    forgetCards: function() {
-      return AbcPage.openCards().then(function(db) {
-        return new Promise(function(resolve) {
-          var transaction = db.transaction('cards', 'readwrite');
-          transaction.objectStore('cards').clear();
-          transaction.oncomplete = function() { db.close(); resolve(); };
-        });
-      });
-    },
   },
 
-  abc_page_start__deps: ['$AbcPage'],
+  abc_page_start__deps: ['$AbcPage', '$AbcCards'],
   // (The program sleeps in here: what is done once is done inside the sleep, which the program's
   // waking up again does not repeat.)
   abc_page_start: function(sound) {
     Asyncify.handleSleep(function(wakeUp) {
       var canvas = document.getElementById('screen');
       AbcPage.context = canvas.getContext('2d');
-      AbcPage.readShippedSizes();
-      AbcPage.ownCards.forEach(function(card) { FS.writeFile('/pictures/' + card[0], card[1]); });
-      AbcPage.ownCards = [];
+      AbcCards.start();  // the parent's own cards (cards/cards_panel.js)
       AbcPage.view = document.getElementById('view');
       AbcPage.prescaled = document.createElement('canvas');
       window.abcPage = AbcPage;
@@ -392,6 +283,9 @@ mergeInto(LibraryManager.library, {
         AbcPage.started = true;
         window.addEventListener('keydown', AbcPage.keyDown);
         window.addEventListener('resize', AbcPage.showView);
+        window.addEventListener('pointermove', AbcPage.pointerNear);
+        window.addEventListener('pointerdown', AbcPage.pointerNear);
+        document.getElementById('controls').addEventListener('focusin', AbcPage.showControls);
         AbcPage.view.addEventListener('pointerdown', AbcPage.pointerDown);
         var button = document.getElementById('full-screen');
         if (button) button.addEventListener('click', function() { button.blur(); AbcPage.toggleFullScreen(); });
