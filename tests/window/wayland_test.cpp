@@ -80,14 +80,14 @@ TEST(Wayland, WithAWaylandDisplayTheWindowIsTheCompositorsOwnUnlessTheUserAsksFo
     CopyPictures(s.sway.Folder());
     RunningProgram& program = s.Start({"--window"}, c.env);
     if (c.onX) {
-      EXPECT_TRUE(WaitUntil([&] { return s.sway.Outer().FindWindow("abc-corner").has_value(); }, Patience))
+      EXPECT_TRUE(WaitUntil([&] { return s.sway.Outer().FindWindow("ABC Corner").has_value(); }, Patience))
           << program.Errors();
     } else {
       EXPECT_TRUE(WaitUntil([&] { return s.sway.Command("[app_id=\"^abc-corner$\"] nop"); }, Patience))
           << program.Errors().substr(0, 4000);
       // Named as the menu entry, for the desktop to match the two.
       EXPECT_TRUE(s.Asked("set_app_id(\"abc-corner\")"));
-      EXPECT_FALSE(s.sway.Outer().FindWindow("abc-corner").has_value());
+      EXPECT_FALSE(s.sway.Outer().FindWindow("ABC Corner").has_value());
     }
     EXPECT_TRUE(s.HeardChimes(1));
     program.Signal(SIGTERM);
@@ -238,7 +238,7 @@ TEST(Wayland, OnACompositorWithoutASeatTheProgramSaysWhyAndTriesX) {
     SwaySession s(seatless);
     RunningProgram& program = s.Start({"--window"}, c.env);
     if (c.onX) {
-      EXPECT_TRUE(WaitUntil([&] { return s.sway.Outer().FindWindow("abc-corner").has_value(); }, Patience))
+      EXPECT_TRUE(WaitUntil([&] { return s.sway.Outer().FindWindow("ABC Corner").has_value(); }, Patience))
           << program.Errors();
       EXPECT_TRUE(s.HeardChimes(1));
       program.Signal(SIGTERM);
