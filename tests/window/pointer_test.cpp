@@ -67,7 +67,8 @@ struct Desktop {
 
 TEST(WindowPointer, APressIsOneTapHoweverLongItIsHeldOrDragged) {
   Desktop d;
-  auto machine = platform::MakeSdlMachine({.windowed = true});
+  std::string error;
+  auto machine = platform::MakeSdlMachine({.windowed = true}, error);
   platform::SetMachine(machine.get());
   ASSERT_GE(RegisterGraphicsDriver(EgaVgaDriverBlock), 0);
   StartGraphics();
@@ -105,7 +106,8 @@ TEST(WindowPointer, APressIsOneTapHoweverLongItIsHeldOrDragged) {
 
 TEST(WindowPointer, InFullScreenThePointerHidesUntilItMoves) {
   Desktop d;
-  auto machine = platform::MakeSdlMachine({.windowed = false});
+  std::string error;
+  auto machine = platform::MakeSdlMachine({.windowed = false}, error);
   platform::SetMachine(machine.get());
   ASSERT_GE(RegisterGraphicsDriver(EgaVgaDriverBlock), 0);
   StartGraphics();

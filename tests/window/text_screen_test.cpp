@@ -19,7 +19,8 @@ TEST(WindowTextScreen, ShowsTheConsoleWithItsCursor) {
   setenv("DISPLAY", desktop.Name().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  auto machine = platform::MakeSdlMachine({.windowed = true});
+  std::string error;
+  auto machine = platform::MakeSdlMachine({.windowed = true}, error);
   platform::SetMachine(machine.get());
   ASSERT_GE(RegisterGraphicsDriver(EgaVgaDriverBlock), 0);
   StartGraphics();
