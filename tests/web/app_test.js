@@ -436,6 +436,11 @@ test('the site\'s server sends a file\'s compressed copy where the browser takes
     assert.deepEqual([got.status, got.encoding, got.type], [200, expected, 'application/wasm'], `Accept-Encoding: ${accept}`);
     assert.ok((expected ? decoded[expected](got.body) : got.body).equals(wasm), `Accept-Encoding: ${accept}`);
   }
+  // The favicon where a browser asks without being told: an icon file of the favicon's PNG.
+  const icon = await get('favicon.ico', 'br');
+  assert.deepEqual([icon.status, icon.type, icon.body.readUInt16LE(2), icon.body.readUInt16LE(4), icon.body[6]],
+                   [200, 'image/x-icon', 1, 1, 32]);
+  assert.ok(icon.body.subarray(22).equals(fs.readFileSync(path.join(site, 'favicon.png'))));
   // A PNG has no copies; nothing outside the folder is served (the web build beside it has a
   // CMakeCache.txt).
   assert.equal((await get('icon-192.png', 'br')).encoding, null);

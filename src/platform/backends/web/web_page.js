@@ -1,6 +1,8 @@
 // The page's side of the web machine (an emscripten --js-library): the canvas, the keyboard
-// and pointer, Web Audio, printing and the goodbye page; the parent's own cards are
-// cards/cards_panel.js.
+// and pointer, the sound (from the first gesture where the browser holds it back, through an
+// AudioWorklet), the controls' places beside the picture, printing and the goodbye page; the
+// parent's own cards are cards/cards_panel.js. index.html loads it, says how loading goes,
+// and keeps the page for playing offline (service-worker.js).
 mergeInto(LibraryManager.library, {
   $AbcPage: {
     width: 640,
