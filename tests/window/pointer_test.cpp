@@ -9,6 +9,7 @@
 #include "platform/backends/sdl/sdl_display.h"  // and SDL with it, to hand the window events
 #include "platform/backends/sdl/sdl_machine.h"
 #include "platform/platform.h"
+#include "support/recording_machine.h"
 #include "x_session.h"
 
 namespace {
@@ -61,7 +62,7 @@ struct Desktop {
     setenv("DISPLAY", desktop.Name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::ResetKeyboard();
+    StartProgramAfresh();
   }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/backends/sdl/sdl_machine.h"
 #include "platform/platform.h"
 #include "platform/surface/screen.h"
+#include "support/recording_machine.h"
 #include "x_session.h"
 
 namespace {
@@ -19,6 +20,7 @@ TEST(WindowTextScreen, ShowsTheConsoleWithItsCursor) {
   setenv("DISPLAY", desktop.Name().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  StartProgramAfresh();
   std::string error;
   auto machine = platform::MakeSdlMachine({.windowed = true}, error);
   platform::SetMachine(machine.get());
