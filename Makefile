@@ -11,6 +11,7 @@ PACKAGES := \
   pkg-config \
   zlib1g-dev \
   libsdl2-dev \
+  libwayland-dev \
   hershey-fonts-data \
   console-setup-linux \
   fonts-noto-color-emoji \
