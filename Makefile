@@ -11,6 +11,7 @@ PACKAGES := \
   pkg-config \
   zlib1g-dev \
   libsdl2-dev \
+  libwayland-dev \
   hershey-fonts-data \
   console-setup-linux \
   fonts-noto-color-emoji \
@@ -112,13 +113,17 @@ deb: deps-deb build
 	cd $(BUILD) && cpack -G DEB
 
 # The quick suite (the soak tests apart), then its programs shuffled, then sanitizers and
-# fuzzing. The page tests need the web build, made every time.
+# fuzzing; each part runs whatever the one before it found, and make test fails if any did.
+# The page tests need the web build, made every time.
 test: build-tests
 	@$(MAKE) --no-print-directory web
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE soak
-	@$(MAKE) --no-print-directory test-shuffled
-	@$(MAKE) --no-print-directory test-sanitized
-	@$(MAKE) --no-print-directory test-fuzz
+	@status=0; \
+	(cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE soak) || status=1; \
+	$(MAKE) --no-print-directory test-shuffled || status=1; \
+	$(MAKE) --no-print-directory test-sanitized || status=1; \
+	$(MAKE) --no-print-directory test-fuzz || status=1; \
+	if [ $$status != 0 ]; then echo "make test: some tests failed (see above)"; fi; \
+	exit $$status
 
 # The test programs that run outside real time, each as one process with its tests in a shuffled
 # order: a fresh seed each time (printed), or ABC_SHUFFLE_SEED=N to run an order again.
@@ -135,12 +140,13 @@ test-sanitized: deps-test
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DABC_SANITIZE=ON -DABC_BUILD_TESTS=ON \
 	  $(WEB_TEST_SETTINGS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-# Left out here: the ways out of a real window, each brought to rest within the signal's 70 ms
-# bound, measure timing that a sanitized build's slower processes cannot keep (a fade cut short
-# at the bound); the as-built run above has them.
+# Left out here: the tests that play in real time on desktops and in the browser (label
+# real_time), the ways out of a real window among them, each brought to rest within the
+# signal's 70 ms bound: they measure timing that a sanitized build's slower processes cannot
+# keep (a fade cut short at the bound); the as-built run above has them.
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/leak-suppressions.txt:print_suppressions=0 \
-	  ctest --output-on-failure -j $(JOBS) -LE soak -E '^Ends/EveryWayOut\.'
+	  ctest --output-on-failure -j $(JOBS) -LE 'soak|real_time'
 
 # A short run of each fuzz target from its seed corpus, under the sanitizers, as two workers
 # side by side (FUZZ_WORKERS) the way a longer run would go.

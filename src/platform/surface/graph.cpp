@@ -5,6 +5,7 @@
 
 #include "platform/fonts/builtin_fonts.h"
 #include "platform/machine.h"
+#include "platform/services/clock.h"
 #include "platform/services/console.h"
 #include "platform/surface/builtin_blocks.h"
 #include "platform/surface/graph.h"
@@ -23,11 +24,11 @@ void SwitchDisplay(DisplayMode mode) {
   Surface& s = TheSurface();
   if (s.display == mode) return;
   s.display = mode;
-  TheMachine().DisplaySwitched(mode);
-  TheMachine().ScreenChanged();
+  TheMachine().DisplaySwitched(ProgramTimeMs(), mode);
+  TheMachine().ScreenChanged(ProgramTimeMs());
 }
 
-void ScreenTouched() { TheMachine().ScreenChanged(); }
+void ScreenTouched() { TheMachine().ScreenChanged(ProgramTimeMs()); }
 
 DisplayMode CurrentDisplayMode() { return TheSurface().display; }
 const uint8_t* PagePixels(int page) { return TheSurface().pages[page & 1].data(); }
@@ -97,7 +98,7 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
   platform::Surface& s = TheSurface();
   s.driverFileName = "EGAVGA.BGI";
   if (driver == Detect) {
-    if (!platform::TheMachine().HasDisplay()) {
+    if (!platform::TheMachine().OpenDisplay()) {
       driver = grNotDetected;
       platform::SetResult(grNotDetected);
       return;
@@ -108,7 +109,7 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
     driver = grNotDetected;
     platform::SetResult(grNotDetected);
     return;
-  } else if (!platform::TheMachine().HasDisplay()) {
+  } else if (!platform::TheMachine().OpenDisplay()) {
     driver = grNotDetected;
     platform::SetResult(grNotDetected);
     return;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,27 +24,25 @@ struct HeadlessOptions {
 
 class HeadlessMachine final : public Machine {
  public:
-  // Fails with a message for a bad script, a shots folder that cannot be made or written to,
-  // or a trace that cannot be opened. A trace write that fails later ends the run with a
-  // message and status 2.
-  bool Start(const HeadlessOptions& options, std::string& error);
   ~HeadlessMachine() override;
 
-  bool HasDisplay() override { return hasDisplay_; }
+  bool OpenDisplay() override { return hasDisplay_; }
   uint64_t WallClockMs() override { return clock_; }
   void SleepUntilMs(uint64_t programMs) override;
-  void WaitForInput() override;
+  void WaitForInput(uint64_t programMs) override;
   void PollInput() override { TakeDueTokens(clock_); }
   void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override;
-  void ScreenChanged() override {}
-  void DisplaySwitched(DisplayMode mode) override;
-  void ConsoleWrote(std::string_view text, bool lineEnd) override;
+  void ScreenChanged(uint64_t) override {}
+  void DisplaySwitched(uint64_t programMs, DisplayMode mode) override;
+  void ConsoleWrote(uint64_t programMs, std::string_view text, bool lineEnd) override;
   void Ending(uint64_t nowMs, WayOut way, int status) override;
   void Interrupted(int status) override;
 
   int ShotsTaken() const { return shots_; }
 
  private:
+  friend std::unique_ptr<HeadlessMachine> MakeHeadlessMachine(const HeadlessOptions& options, std::string& error);
+  bool Start(const HeadlessOptions& options, std::string& error);
   void Trace(uint64_t t, const std::string& line);
   void TraceLocked(uint64_t t, const std::string& line);
   void CloseTraceLocked();
@@ -70,5 +69,10 @@ class HeadlessMachine final : public Machine {
   std::string tracePath_;
   std::FILE* trace_ = nullptr;
 };
+
+// The machine, or null with a message for a bad script, a shots folder that cannot be made or
+// written to, or a trace that cannot be opened. A trace write that fails later ends the run
+// with a message and status 2.
+std::unique_ptr<HeadlessMachine> MakeHeadlessMachine(const HeadlessOptions& options, std::string& error);
 
 }  // namespace platform

@@ -13,7 +13,6 @@
 #include "platform/backends/web/web_speaker.h"
 #include "platform/input.h"
 #include "platform/key_meaning.h"
-#include "platform/services/clock.h"
 #include "platform/services/paced_clock.h"
 #include "platform/surface/shown_picture.h"
 #include "platform/surface/text_cursor.h"
@@ -39,11 +38,12 @@ class WebMachine final : public Machine {
     clock_.BeginRun();
   }
 
-  bool HasDisplay() override { return true; }
+  bool OpenDisplay() override { return true; }
 
   uint64_t WallClockMs() override { return clock_.WallClockMs(); }
 
   void SleepUntilMs(uint64_t programMs) override {
+    programMs_ = programMs;
     for (;;) {
       if (clock_.Changed()) PresentNow();
       int waitMs = 0;
@@ -52,9 +52,10 @@ class WebMachine final : public Machine {
     }
   }
 
-  void WaitForInput() override {
+  void WaitForInput(uint64_t programMs) override {
+    programMs_ = programMs;
     if (clock_.Changed()) PresentNow();
-    Trace(ProgramTimeMs(), "wait");
+    Trace(programMs, "wait");
     abc_page_wait_for_input();
     clock_.WaitedForKey();
   }
@@ -65,11 +66,13 @@ class WebMachine final : public Machine {
   }
 
   void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override {
+    programMs_ = programMs;
     HandOver(speaker_.Changed(programMs, frequencyHz));
     Trace(programMs, SpeakerTraceLine(frequencyHz));
   }
 
-  void ScreenChanged() override {
+  void ScreenChanged(uint64_t programMs) override {
+    programMs_ = programMs;
     clock_.ScreenChanged();
     // Drawing goes on between waits too (pictures loading): show it frame by frame, letting
     // the page draw meanwhile.
@@ -79,13 +82,15 @@ class WebMachine final : public Machine {
     }
   }
 
-  void DisplaySwitched(DisplayMode mode) override {
+  void DisplaySwitched(uint64_t programMs, DisplayMode mode) override {
+    programMs_ = programMs;
     clock_.ScreenChanged();
-    Trace(ProgramTimeMs(), DisplayTraceLine(mode));
+    Trace(programMs, DisplayTraceLine(mode));
   }
 
-  void ConsoleWrote(std::string_view text, bool lineEnd) override {
-    Trace(ProgramTimeMs(), ConsoleTraceLine(text, lineEnd));
+  void ConsoleWrote(uint64_t programMs, std::string_view text, bool lineEnd) override {
+    programMs_ = programMs;
+    Trace(programMs, ConsoleTraceLine(text, lineEnd));
   }
 
   void Ending(uint64_t nowMs, WayOut, int status) override {
@@ -128,7 +133,9 @@ class WebMachine final : public Machine {
     if (pitch) abc_page_audio_pitch(static_cast<double>(pitch->at), pitch->hz);
   }
 
-  void TraceKey(Keystroke key) { Trace(ProgramTimeMs(), KeyTraceLine(key)); }
+  // The page's events come only while the program sleeps, waits or yields inside one of the
+  // calls above, so the program time they happen at is the one that call handed down.
+  void TraceKey(Keystroke key) { Trace(programMs_, KeyTraceLine(key)); }
 
   void PresentNow() {
     clock_.Presented();
@@ -142,6 +149,7 @@ class WebMachine final : public Machine {
     if (trace_) abc_page_trace((std::to_string(t) + " " + line).c_str());
   }
 
+  uint64_t programMs_ = 0;  // the program time the last call handed down
   PacedClock clock_{PageMicros};
   bool ended_ = false;
   bool trace_ = false;
@@ -152,7 +160,9 @@ class WebMachine final : public Machine {
 
 }  // namespace
 
-std::unique_ptr<Machine> MakeWebMachine(int volume) { return std::make_unique<WebMachine>(volume); }
+std::unique_ptr<Machine> MakeWebMachine(const WebOptions& options, std::string&) {
+  return std::make_unique<WebMachine>(options.volume);
+}
 
 bool WebOptionGiven(const char* name) { return abc_page_has_option(name) != 0; }
 int WebOptionNumber(const char* name, int fallback) { return abc_page_number_option(name, fallback); }
