@@ -70,7 +70,7 @@ void CheckBreak() {
 
 void WaitUntilKeyPressed() {
   while (!KeyPressed()) {
-    TheMachine().WaitForInput();
+    TheMachine().WaitForInput(ProgramTimeMs());
     CatchUpAfterWait();
   }
 }
@@ -110,7 +110,7 @@ char ReadKey() {
     }
     TheMachine().PollInput();
     if (queue.empty() && !breakPending && !parentExitPending) {
-      TheMachine().WaitForInput();
+      TheMachine().WaitForInput(ProgramTimeMs());
       CatchUpAfterWait();
     }
   }

@@ -103,7 +103,7 @@ class SdlMachineImpl final : public SdlMachine {
     }
   }
 
-  void WaitForInput() override {
+  void WaitForInput(uint64_t) override {
     if (dirty_) PresentNow();
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) {
@@ -122,7 +122,7 @@ class SdlMachineImpl final : public SdlMachine {
 
   void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override { speaker_.Changed(programMs, frequencyHz); }
 
-  void ScreenChanged() override {
+  void ScreenChanged(uint64_t) override {
     dirty_ = true;
     // Drawing goes on between waits too (pictures loading): show it frame by frame, and keep
     // answering the window meanwhile.
@@ -132,8 +132,8 @@ class SdlMachineImpl final : public SdlMachine {
     }
   }
 
-  void DisplaySwitched(DisplayMode) override { dirty_ = true; }
-  void ConsoleWrote(std::string_view, bool) override {}
+  void DisplaySwitched(uint64_t, DisplayMode) override { dirty_ = true; }
+  void ConsoleWrote(uint64_t, std::string_view, bool) override {}
 
   // On the signal thread: only the speaker, which has a lock of its own; the display may be
   // what the program thread is stuck in.
