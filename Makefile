@@ -11,6 +11,7 @@ PACKAGES := \
   pkg-config \
   zlib1g-dev \
   libsdl2-dev \
+  libx11-dev \
   hershey-fonts-data \
   console-setup-linux \
   fonts-noto-color-emoji \
@@ -43,7 +44,6 @@ TEST_PACKAGES := \
   cups-client \
   xvfb \
   xdotool \
-  libx11-dev \
   openbox \
   sway \
   grim \
