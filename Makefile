@@ -134,12 +134,13 @@ test-sanitized: deps-test
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DABC_SANITIZE=ON -DABC_BUILD_TESTS=ON \
 	  $(WEB_TEST_SETTINGS) >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-# Left out here: the ways out of a real window, each brought to rest within the signal's 70 ms
-# bound, measure timing that a sanitized build's slower processes cannot keep (a fade cut short
-# at the bound); the as-built run above has them.
+# Left out here: the tests that play in real time on desktops and in the browser (label
+# real_time), the ways out of a real window among them, each brought to rest within the
+# signal's 70 ms bound: they measure timing that a sanitized build's slower processes cannot
+# keep (a fade cut short at the bound); the as-built run above has them.
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/leak-suppressions.txt:print_suppressions=0 \
-	  ctest --output-on-failure -j $(JOBS) -LE soak -E '^Ends/EveryWayOut\.'
+	  ctest --output-on-failure -j $(JOBS) -LE 'soak|real_time'
 
 # A short run of each fuzz target from its seed corpus, under the sanitizers, as two workers
 # side by side (FUZZ_WORKERS) the way a longer run would go.

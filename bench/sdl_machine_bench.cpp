@@ -43,7 +43,8 @@ platform::SdlMachine& StartMachine(const std::string& audioDriver, const std::st
   setenv("SDL_AUDIODRIVER", audioDriver.c_str(), 1);
   if (!audioFile.empty()) setenv("SDL_DISKAUDIOFILE", audioFile.c_str(), 1);
   static platform::SdlMachine* machine = nullptr;
-  machine = platform::MakeSdlMachine({.windowed = true}).release();  // lives for the run, as in the program
+  std::string error;
+  machine = platform::MakeSdlMachine({.windowed = true}, error).release();  // lives for the run, as in the program
   platform::SetMachine(machine);
   static bool registered = false;
   if (!registered) {

@@ -1,5 +1,6 @@
 // Full-page clearing and filling against a plain memset of a page.
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/backends/headless/headless_machine.h"
@@ -11,12 +12,11 @@ namespace {
 constexpr int Repeats = 5;
 
 void StartSurface() {
-  static platform::HeadlessMachine machine;
   static bool started = false;
   if (started) return;
   std::string error;
-  machine.Start({}, error);
-  platform::SetMachine(&machine);
+  static std::unique_ptr<platform::HeadlessMachine> machine = platform::MakeHeadlessMachine({}, error);
+  platform::SetMachine(machine.get());
   RegisterGraphicsDriver(EgaVgaDriverBlock);
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");

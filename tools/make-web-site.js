@@ -4,7 +4,8 @@
 //
 //   node tools/make-web-site.js SITE FILE...
 //
-// SITE is made anew. The FILEs go in under their own names; three of them are templates:
+// SITE is made anew. The FILEs go in under their own names (favicon.png also as favicon.ico);
+// three of them are templates:
 // index.html, service-worker.js and manifest.webmanifest, in which @VERSION:name@ becomes the
 // version of the file of that name and @BUILD@ the version of the whole site.
 'use strict';
@@ -15,7 +16,7 @@ const zlib = require('node:zlib');
 
 const Templates = ['manifest.webmanifest', 'index.html', 'service-worker.js'];
 // Files that are compressed already gain nothing from another compression.
-const Compressed = /\.(png|br|gz)$/;
+const Compressed = /\.(png|ico|br|gz)$/;
 
 const versionOf = bytes => crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 16);
 
@@ -24,6 +25,21 @@ function fillIn(text, versions, name) {
     if (!(file in versions)) throw new Error(`${name} names ${file}, which is not in the site (or comes later)`);
     return versions[file];
   });
+}
+
+// The favicon as browsers ask for it without being told (/favicon.ico): an icon file holding
+// the PNG as it is.
+function iconFileOf(png) {
+  const header = Buffer.alloc(22);
+  header.writeUInt16LE(1, 2);                   // an icon
+  header.writeUInt16LE(1, 4);                   // one image
+  header.writeUInt8(png.readUInt32BE(16) & 0xff, 6);   // its width and height (from the PNG's
+  header.writeUInt8(png.readUInt32BE(20) & 0xff, 7);   // header; 0 means 256)
+  header.writeUInt16LE(1, 10);                  // colour planes
+  header.writeUInt16LE(32, 12);                 // bits a pixel
+  header.writeUInt32LE(png.length, 14);
+  header.writeUInt32LE(header.length, 18);      // where the image starts
+  return Buffer.concat([header, png]);
 }
 
 function makeSite(site, files) {
@@ -40,6 +56,10 @@ function makeSite(site, files) {
     const bytes = fs.readFileSync(file);
     contents.set(name, bytes);
     versions[name] = versionOf(bytes);
+    if (name === 'favicon.png') {
+      contents.set('favicon.ico', iconFileOf(bytes));
+      versions['favicon.ico'] = versionOf(contents.get('favicon.ico'));
+    }
   }
   // The manifest names the icons, the page names the manifest, and the service worker names
   // them all and the whole build.

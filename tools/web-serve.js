@@ -9,7 +9,7 @@ const path = require('node:path');
 
 const Types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
                 '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-                '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
+                '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.ico': 'image/x-icon' };
 // The compressed copies, the browser's first choice first.
 const Encodings = [['br', '.br'], ['gzip', '.gz']];
 

@@ -3,6 +3,7 @@
 #include "activities/abc_song.h"
 #include "activities/activities.h"
 #include "activities/board_visits.h"
+#include "media/picture_names.h"
 #include "media/pictures.h"
 #include "platform/platform.h"
 
@@ -26,13 +27,10 @@ constexpr auto AbcTaps = [] {
 static_assert(platform::TapZonesFit(AbcTaps, AbcKeySet));
 
 // The 30 cards in drawing order: card k goes to column k mod 6, row k div 6.
-constexpr const char* AbcCards[30] = {
-    "a.GRF", "b.GRF", "c.GRF", "d.GRF", "e.GRF",       "f.GRF",
-    "g.GRF", "h.GRF", "i.GRF", "j.GRF", "k.GRF",       "l.GRF",
-    "m.GRF", "n.GRF", "o.GRF", "p.GRF", "q.GRF",       "r.GRF",
-    "s.GRF", "t.GRF", "u.GRF", "v.GRF", "w.GRF",       "x.GRF",
-    "y.GRF", "z.GRF", "usaflag.GRF", "cir.GRF", "sqr.GRF", "tri.GRF",
-};
+constexpr auto AbcCards = media::PicturesOf<media::PictureUse::AbcCard>();
+static_assert(AbcCards.size() == 30);
+// The icons of the strip's S (the song) and Q (back to the menu).
+constexpr auto AbcIcons = media::PicturesOf<media::PictureUse::Icon>();
 
 // One build of the board: "LOADING..." on the page in use, then the board on page 1 while
 // page 0 is shown, then page 1 shown. The loading text and the strip's line take the colour
@@ -51,8 +49,8 @@ void BuildAbcBoard() {
   SetFillStyle(SolidFill, 0);
   Bar(0, GetMaxY() - 70, GetMaxX(), GetMaxY());
   Line(0, 290, GetMaxX(), 290);
-  ShowIconPicture(100, 300, "s1.GRF");
-  ShowIconPicture(400, 300, "q1.GRF");
+  ShowIconPicture(100, 300, AbcIcons[0]);
+  ShowIconPicture(400, 300, AbcIcons[1]);
   SetColor(15);
   OutTextXY(140, 315, "Press ( S ) for ABC's");
   OutTextXY(440, 315, "Press ( Q ) To Quit");

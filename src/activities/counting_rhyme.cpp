@@ -1,10 +1,14 @@
 #include "activities/counting_rhyme.h"
 
+#include "media/picture_names.h"
 #include "media/pictures.h"
 #include "media/tune.h"
 #include "platform/platform.h"
 
 namespace {
+
+// A card a verse, in the rhyme's order.
+constexpr auto RhymeCards = media::PicturesOf<media::PictureUse::RhymeCard>();
 
 constexpr auto RhymeVerse1 = Tune<"260/600 326/600 294/150 326/150 294/150 260/600">;
 // Ends on a held 326 Hz that sounds on through verse 3's load and lyric.
@@ -37,24 +41,24 @@ void RhymeLyric(const char* lyric) {
 }  // namespace
 
 void CountingRhyme() {
-  RhymeCard(10, "shoe.GRF");
+  RhymeCard(10, RhymeCards[0]);
   SetFillStyle(SolidFill, 0);
   RhymeLyric(" ONE - TWO, BUCKLE MY SHOE             ");
   PlayTune(RhymeVerse1);
 
-  RhymeCard(130, "door.GRF");
+  RhymeCard(130, RhymeCards[1]);
   RhymeLyric(" THREE - FOUR CLOSE THE DOOR           ");
   PlayTune(RhymeVerse2);
 
-  RhymeCard(250, "stiks.GRF");
+  RhymeCard(250, RhymeCards[2]);
   RhymeLyric(" FIVE - SIX, PICK UP STICKS            ");
   PlayTune(RhymeVerse3);
 
-  RhymeCard(370, "pkup.GRF");
+  RhymeCard(370, RhymeCards[3]);
   RhymeLyric(" SEVEN - EIGHT LAY THEM STRAIGHT       ");
   PlayTune(RhymeVerse4);
 
-  RhymeCard(490, "face.GRF");
+  RhymeCard(490, RhymeCards[4]);
   RhymeLyric(" NINE - TEN, LET'S DO IT AGAIN                         ");
   PlayTune(RhymeVerse5);
 }

@@ -4,12 +4,15 @@
 #include "activities/board_visits.h"
 #include "activities/counting_rhyme.h"
 #include "common/keys.h"
+#include "media/picture_names.h"
 #include "media/pictures.h"
 #include "platform/platform.h"
 
 namespace {
 
 constexpr std::string_view NumberKeySet = "NOQnoq";
+
+constexpr auto NumberCards = media::PicturesOf<media::PictureUse::NumberCard>();
 
 // A tap on a card tells the rhyme, as its prompt does (the N key still builds the board again);
 // a card's zone is the part of it that shows once the rhyme has drawn its cards. The prompts
@@ -59,16 +62,12 @@ void BuildNumberBoard() {
   Bar(480, half, 600, GetMaxY());
   SetBkColor(0);
 
-  ShowCardPicture(10, 60, "1.GRF");
-  ShowCardPicture(130, 60, "2.GRF");
-  ShowCardPicture(250, 60, "3.GRF");
-  ShowCardPicture(370, 60, "4.GRF");
-  ShowCardPicture(490, 60, "5.GRF");
-  ShowCardPicture(10, 235, "6.GRF");
-  ShowCardPicture(130, 235, "7.GRF");
-  ShowCardPicture(250, 235, "8.GRF");
-  ShowCardPicture(370, 235, "9.GRF");
-  ShowCardPicture(490, 235, "0.GRF");
+  // 1 to 5 across the top, 6 to 9 and 0 below, 120 pixels apart.
+  for (std::size_t k = 0; k < NumberCards.size(); ++k) {
+    const auto x = static_cast<int16_t>(10 + 120 * (k % 5));
+    const auto y = static_cast<int16_t>(k < 5 ? 60 : 235);
+    ShowCardPicture(x, y, NumberCards[k]);
+  }
   SetVisualPage(1);
 
   SetColor(15);

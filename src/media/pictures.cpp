@@ -18,11 +18,11 @@ uint16_t PictureSize = 0;
 // One load: open, read the loader's byte count into a fresh block, close, draw, free.
 void LoadPicture(const std::string& name, int x1, int y1, int x2, int y2) {
   std::string fileName = name;
-  OpenForReading(PictureFile, fileName);
+  OpenForReading(PictureFile, fileName, platform::ErrorSite::PictureOpen);
   PictureSize = static_cast<uint16_t>(ImageSize(x1, y1, x2, y2));
-  PictureBuffer = static_cast<uint8_t*>(GetMem(PictureSize));
-  BlockRead(PictureFile, PictureBuffer, PictureSize);
-  CloseFile(PictureFile);
+  PictureBuffer = static_cast<uint8_t*>(GetMem(PictureSize, platform::ErrorSite::PictureBlock));
+  BlockRead(PictureFile, PictureBuffer, PictureSize, platform::ErrorSite::PictureRead);
+  CloseFile(PictureFile, platform::ErrorSite::PictureClose);
   PutImage(PicX, PicY, std::span<const uint8_t>(PictureBuffer, PictureSize), CopyPut);
   FreeMem(PictureBuffer, PictureSize);
   PictureBuffer = nullptr;
@@ -31,7 +31,7 @@ void LoadPicture(const std::string& name, int x1, int y1, int x2, int y2) {
 }  // namespace
 
 void DropCutShortPictureLoad() {
-  if (PictureFile.fd >= 0) CloseFile(PictureFile);
+  if (PictureFile.fd >= 0) CloseFile(PictureFile, platform::ErrorSite::PictureDropped);
   FreeMem(PictureBuffer, PictureSize);
   PictureBuffer = nullptr;
 }

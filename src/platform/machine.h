@@ -14,8 +14,10 @@ class Machine {
  public:
   virtual ~Machine() = default;
 
-  // Adapter detection: whether this machine can show 640 x 350 graphics at all.
-  virtual bool HasDisplay() = 0;
+  // Adapter detection: opens the display that shows 640 x 350 graphics, and the machine's
+  // sound with it, the first time it is called; whether there is one. Later calls answer
+  // without opening anything again.
+  virtual bool OpenDisplay() = 0;
 
   // The machine's own clock in milliseconds since the run began (virtual when headless).
   virtual uint64_t WallClockMs() = 0;

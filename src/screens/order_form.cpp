@@ -87,8 +87,8 @@ void PrintFormLine(const FormLine& line) {
   std::string text(static_cast<std::size_t>(line.leading), ' ');
   text += line.text;
   text.resize(static_cast<std::size_t>(line.length), ' ');
-  PrinterWrite(text);
-  PrinterWriteLn();
+  PrinterWrite(text, platform::ErrorSite::FormLine);
+  PrinterWriteLn(platform::ErrorSite::FormLineEnd);
 }
 
 }  // namespace
@@ -103,7 +103,7 @@ void OrderForm() {
   Delay(1000);
   for (int i = 0; i < 6; ++i) WriteLn();
   WriteLn("please be sure that your printer is ready...");
-  PrinterOpen();
+  PrinterOpen(platform::ErrorSite::FormOpen);
   TextColor(15);
   WriteLn("This will simply send the form to \"PRN\"....");
   WriteLn("Do you wish to Continue Y / N");
@@ -114,10 +114,10 @@ void OrderForm() {
   if ((AnswerKey == 'Y' || AnswerKey == 'y') && platform::FormMayBePrinted()) {
     StartGraphics();
     for (const FormLine& line : Form) PrintFormLine(line);
-    PrinterClose();
+    PrinterClose(platform::ErrorSite::FormPrinted);
     platform::FormPrinted();
   } else {
-    PrinterClose();
+    PrinterClose(platform::ErrorSite::FormUnprinted);
   }
   StartGraphics();
 }

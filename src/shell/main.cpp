@@ -9,6 +9,7 @@
 #include "platform/backends/sdl/sdl_machine.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/printer.h"
+#include "platform/services/printer_cups.h"
 #include "platform/services/termination.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -23,30 +24,33 @@ int main(int argc, char** argv) {
   if (std::optional<int> status = ReadSettings(argc, argv, settings)) return *status;
   platform::SetChildLock(settings.childLock);
   platform::SetRestartOnError(settings.childLock);
+  // The order form prints through the system's printing, CUPS, unless a path is set.
+  platform::SetSystemPrinting(platform::CupsPrinting);
   platform::SetPrinterDestination(settings.printer);
   platform::SetPrinterTimeoutMs(settings.printerTimeoutMs);
   platform::SetPrintDelayMs(static_cast<uint64_t>(settings.printDelaySeconds) * 1000);
 
   std::unique_ptr<platform::Machine> machine;
+  std::string error;
   if (settings.headless) {
     platform::HeadlessOptions headlessOptions;
     headlessOptions.keys = settings.keys;
     headlessOptions.shotsDir = settings.shotsDir;
     headlessOptions.tracePath = settings.tracePath;
     headlessOptions.traceResources = settings.traceResources;
-    auto simulated = std::make_unique<platform::HeadlessMachine>();
-    std::string error;
-    if (!simulated->Start(headlessOptions, error)) {
-      std::fprintf(stderr, "abc-corner: %s\n", error.c_str());
-      return 2;
-    }
-    machine = std::move(simulated);
+    machine = platform::MakeHeadlessMachine(headlessOptions, error);
   } else {
     platform::SdlOptions sdlOptions;
     sdlOptions.windowed = settings.windowed;
     sdlOptions.volume = settings.volume;
-    sdlOptions.oneCopyPerDisplay = true;
-    machine = platform::MakeSdlMachine(sdlOptions);
+    auto window = platform::MakeSdlMachine(sdlOptions, error);
+    // One copy a display: a second start brings the first one's window to the front and ends.
+    if (window && !window->ClaimTheDisplay()) return 0;
+    machine = std::move(window);
+  }
+  if (!machine) {
+    std::fprintf(stderr, "abc-corner: %s\n", error.c_str());
+    return 2;
   }
   platform::SetMachine(machine.release());  // lives for the whole run
   RunProgram();

@@ -1,5 +1,6 @@
-// Any bytes as the converter's input: as a PNG to turn into a card and an icon, and as a GRF
-// to turn back into a PNG. Bad input must end in the converter's own error, never a crash.
+// Any bytes as the converter's input: as a photo (PNG or JPEG, with its EXIF orientation) to
+// turn into a card, a letter card that keeps its face and an icon, and as a GRF to turn back
+// into a PNG. Bad input must end in the converter's own error, never a crash.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,10 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The output's name picks the slot (s1 is an icon), so each file keeps its name in a folder
   // of this worker's own.
   static const std::string png = WorkerFile("input.png"), card = WorkerFile("card.GRF"),
-                           icon = WorkerFile("s1.GRF"), back = WorkerFile("back.png"),
+                           face = WorkerFile("g.GRF"), icon = WorkerFile("s1.GRF"), back = WorkerFile("back.png"),
                            grf = WorkerFile("input.GRF"), fromGrf = WorkerFile("from-grf.png");
   WriteFile(png.c_str(), data, size);
   Try([] { PngToGrf(png, card, {}); });
+  Try([] { PngToGrf(png, face, {}); });
   Try([] { PngToGrf(png, icon, {}); });
   Try([] { GrfToPng(card, back); });
   WriteFile(grf.c_str(), data, size);

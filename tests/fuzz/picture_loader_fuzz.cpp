@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "media/pictures.h"
@@ -17,10 +18,9 @@
 namespace {
 
 void Start() {
-  static platform::HeadlessMachine machine;
   std::string error;
-  machine.Start({}, error);
-  platform::SetMachine(&machine);
+  static std::unique_ptr<platform::HeadlessMachine> machine = platform::MakeHeadlessMachine({}, error);
+  platform::SetMachine(machine.get());
   RegisterGraphicsDriver(EgaVgaDriverBlock);
   int16_t driver = Detect, mode = 0;
   InitGraph(driver, mode, "");

@@ -289,11 +289,11 @@ TEST_F(LoaderTest, EveryLoadGivesItsBlockAndFileBack) {
 TEST_F(LoaderTest, TakesExactlyTheByteCountFromTheHeap) {
   WriteBytes("g.GRF", PictureBytes(64, 95, 3046));
   WriteBytes("s1.GRF", PictureBytes(30, 29, 470));
-  void* rest = GetMem(platform::HeapCapacity - 3046);
+  void* rest = GetMem(platform::HeapCapacity - 3046, platform::ErrorSite::PictureBlock);
   Card("g.GRF", 10, 65);  // exactly one card's bytes are free
   EXPECT_EQ(platform::HeapInUse(), platform::HeapCapacity - 3046);
   FreeMem(rest, platform::HeapCapacity - 3046);
-  rest = GetMem(platform::HeapCapacity - 470);
+  rest = GetMem(platform::HeapCapacity - 470, platform::ErrorSite::PictureBlock);
   Icon("s1.GRF", 100, 300);
   FreeMem(rest, platform::HeapCapacity - 470);
   EXPECT_EQ(platform::HeapInUse(), 0u);
@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailedLoad{"a heap without room for the block",
                    [] {
                      WriteBytes("x.GRF", PictureBytes(64, 95, 3046));
-                     HeldBlock = GetMem(platform::HeapCapacity - 3045);
+                     HeldBlock = GetMem(platform::HeapCapacity - 3045, platform::ErrorSite::PictureBlock);
                    },
                    false, 203},
         FailedLoad{"too many open files",

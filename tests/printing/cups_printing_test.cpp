@@ -14,6 +14,7 @@
 
 #include "common/graphics.h"
 #include "platform/platform.h"
+#include "platform/services/printer_cups.h"
 #include "printing/form_check.h"
 #include "printing/private_scheduler.h"
 #include "printing/run_report.h"
@@ -194,6 +195,7 @@ TEST_F(CupsPrinting, ManyPrintedVisitsUseNoMoreMemoryOrFilesThanOne) {
   AddQueue("Office");
   Admin({Lpadmin, "-d", "Office"});
   SettingsOfThisProcess settings(scheduler.Environment());
+  platform::SetSystemPrinting(platform::CupsPrinting);
   RecordingMachine& machine = StartRecordingMachine();
   platform::SetPrinterDestination("cups");
   StartGraphics();

@@ -71,12 +71,12 @@ TEST(PrinterFile, AFullDiskEndsTheRunAndLeavesTheOldFormAndNothingNew) {
 // (SIGKILL: nothing of the program's own runs after it).
 void PrintPartThenDie(const fs::path& printer, int lines) {
   platform::SetPrinterDestination(printer.string());
-  PrinterOpen();
+  PrinterOpen(platform::ErrorSite::FormOpen);
   for (int line = 0; line < lines; ++line) {
-    PrinterWrite("a new line " + std::to_string(line));
-    PrinterWriteLn();
+    PrinterWrite("a new line " + std::to_string(line), platform::ErrorSite::FormLine);
+    PrinterWriteLn(platform::ErrorSite::FormLineEnd);
   }
-  if (lines == 39) PrinterClose();
+  if (lines == 39) PrinterClose(platform::ErrorSite::FormPrinted);
   std::raise(SIGKILL);
 }
 

@@ -145,12 +145,12 @@ TEST(PrinterPipe, AFifoThatFindsItsReaderAfterTheOpenIsPrintedOn) {
   fs::path fifo = ScratchFolder("late-reader") / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   platform::SetPrinterDestination(fifo.string());
-  PrinterOpen();
+  PrinterOpen(platform::ErrorSite::FormOpen);
   int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
-  PrinterWrite("a line");
-  PrinterWriteLn();
-  PrinterClose();
+  PrinterWrite("a line", platform::ErrorSite::FormLine);
+  PrinterWriteLn(platform::ErrorSite::FormLineEnd);
+  PrinterClose(platform::ErrorSite::FormPrinted);
   char bytes[64] = {};
   EXPECT_EQ(read(reader, bytes, sizeof bytes), 8);
   EXPECT_STREQ(bytes, "a line\r\n");

@@ -137,6 +137,14 @@ TEST(OrderForm, AnyNumberOfVisitsUsesNoMoreMemoryOrFilesThanOne) {
   visit('y');
   const std::string printed = ReadAll(folder / "form.txt");
   visit('n');
+  // A few visits more before measuring, for the allocator's own caches to settle (which
+  // depend on what else the test program links); a visit that keeps memory still grows the
+  // heap two hundred times over below.
+  for (int i = 0; i < 6; ++i) {
+    visit(i % 2 == 0 ? 'y' : 'n');
+    machine.console.clear();
+    machine.modes.clear();
+  }
   machine.console.clear();
   machine.modes.clear();
   machine.console.shrink_to_fit();

@@ -2,12 +2,14 @@
 //   platform_probe SCENARIO [ARGUMENT]
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/graphics.h"
 #include "platform/backends/headless/headless_machine.h"
 #include "platform/platform.h"
+#include "platform/services/printer_cups.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 64;
@@ -16,37 +18,38 @@ int main(int argc, char** argv) {
   platform::HeadlessOptions options;
   options.hasDisplay = scenario != "no-display";
   options.keys = scenario == "break-at-read" ? "a +0 b +0 <Ctrl+Break>" : "";
-  platform::HeadlessMachine machine;
   std::string error;
-  if (!machine.Start(options, error)) return 65;
-  platform::SetMachine(&machine);
+  std::unique_ptr<platform::HeadlessMachine> machine = platform::MakeHeadlessMachine(options, error);
+  if (!machine) return 65;
+  platform::SetMachine(machine.get());
 
   if (scenario == "open") {
     ByteFile file;
-    OpenForReading(file, argument);
-    CloseFile(file);
+    OpenForReading(file, argument, platform::ErrorSite::PictureOpen);
+    CloseFile(file, platform::ErrorSite::PictureClose);
     std::puts("opened");
     return 0;
   }
   if (scenario == "read") {  // reads ARGUMENT's first 3046 bytes
     ByteFile file;
-    OpenForReading(file, argument);
+    OpenForReading(file, argument, platform::ErrorSite::PictureOpen);
     static char buffer[3046];
-    BlockRead(file, buffer, sizeof buffer);
-    CloseFile(file);
+    BlockRead(file, buffer, sizeof buffer, platform::ErrorSite::PictureRead);
+    CloseFile(file, platform::ErrorSite::PictureClose);
     std::puts("read");
     return 0;
   }
   if (scenario == "heap") {  // blocks kept reachable until the heap runs out
     static auto* blocks = new std::vector<void*>;
-    for (;;) blocks->push_back(GetMem(3046));
+    for (;;) blocks->push_back(GetMem(3046, platform::ErrorSite::PictureBlock));
   }
   if (scenario == "printer") {  // prints one line to ARGUMENT
+    platform::SetSystemPrinting(platform::CupsPrinting);
     platform::SetPrinterDestination(argument);
-    PrinterOpen();
-    PrinterWrite("a line for the printer");
-    PrinterWriteLn();
-    PrinterClose();
+    PrinterOpen(platform::ErrorSite::FormOpen);
+    PrinterWrite("a line for the printer", platform::ErrorSite::FormLine);
+    PrinterWriteLn(platform::ErrorSite::FormLineEnd);
+    PrinterClose(platform::ErrorSite::FormPrinted);
     std::puts("printed");
     return 0;
   }

@@ -20,7 +20,7 @@ class EndWatchingMachine final : public platform::Machine {
   uint64_t clock = 0;
   int endAgainWith = -1;  // a status to end with from inside Ending; -1: none
 
-  bool HasDisplay() override { return true; }
+  bool OpenDisplay() override { return true; }
   uint64_t WallClockMs() override { return clock; }
   void SleepUntilMs(uint64_t t) override {
     if (t > clock) clock = t;

@@ -77,9 +77,9 @@ TEST(RecordingMachine, StartsOnAProgramStartedAfresh) {
 TEST(RecordingMachine, PrintsIntoAFileOfItsOwn) {
   StartRecordingMachine();
   const std::string first = platform::PrinterDestination();
-  PrinterOpen();
-  PrinterWrite("a line");
-  PrinterClose();
+  PrinterOpen(platform::ErrorSite::FormOpen);
+  PrinterWrite("a line", platform::ErrorSite::FormLine);
+  PrinterClose(platform::ErrorSite::FormPrinted);
   EXPECT_EQ(ReadAll(first), "a line");
   StartRecordingMachine();
   EXPECT_NE(platform::PrinterDestination(), first) << "each start a file of its own";

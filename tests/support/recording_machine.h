@@ -25,7 +25,7 @@ class RecordingMachine final : public platform::Machine {
   std::deque<platform::Keystroke> typed;
   int waits = 0;
 
-  bool HasDisplay() override { return display; }
+  bool OpenDisplay() override { return display; }
   uint64_t WallClockMs() override { return clock; }
   void SleepUntilMs(uint64_t t) override {
     if (t > clock) clock = t;

@@ -51,7 +51,6 @@ async function withFreshPage(use, { viewport = { width: 800, height: 600 }, setU
   }
 }
 
-const traceSoFar = page => peek(page, () => window.abcPage && window.abcPage.state.trace);
 const atTheMenu = page => peekUntil(page, 20000, () => window.abcPage && window.abcPage.state.trace &&
                                     window.abcPage.state.trace.some(line => / wait$/.test(line)));
 // The chime's pitches as the trace has them.
@@ -437,10 +436,38 @@ test('the site\'s server sends a file\'s compressed copy where the browser takes
     assert.deepEqual([got.status, got.encoding, got.type], [200, expected, 'application/wasm'], `Accept-Encoding: ${accept}`);
     assert.ok((expected ? decoded[expected](got.body) : got.body).equals(wasm), `Accept-Encoding: ${accept}`);
   }
+  // The favicon where a browser asks without being told: an icon file of the favicon's PNG.
+  const icon = await get('favicon.ico', 'br');
+  assert.deepEqual([icon.status, icon.type, icon.body.readUInt16LE(2), icon.body.readUInt16LE(4), icon.body[6]],
+                   [200, 'image/x-icon', 1, 1, 32]);
+  assert.ok(icon.body.subarray(22).equals(fs.readFileSync(path.join(site, 'favicon.png'))));
   // A PNG has no copies; nothing outside the folder is served (the web build beside it has a
   // CMakeCache.txt).
   assert.equal((await get('icon-192.png', 'br')).encoding, null);
   assert.ok(fs.existsSync(path.join(site, '..', 'CMakeCache.txt')));
   for (const outside of ['../CMakeCache.txt', '%2e%2e/CMakeCache.txt', '..%2fCMakeCache.txt', 'nothing.js'])
     assert.equal((await get(outside, 'br')).status, 404, outside);
+});
+
+test('the note that the form is printing, with its link to save it, sits beside the picture too', async () => {
+  for (const viewport of [{ width: 915, height: 412, hasTouch: true, isMobile: true }, { width: 412, height: 915, hasTouch: true, isMobile: true }]) {
+    await withFreshPage(async page => {
+      await page.goto(served.url + '?trace&volume=0', { waitUntil: 'domcontentloaded' });
+      await atTheMenu(page);
+      // The order form, answered Y.
+      await page.keyboard.press('KeyP');
+      await peekUntil(page, 10000, () => window.abcPage.state.trace.filter(line => / wait$/.test(line)).length >= 2);
+      await page.keyboard.press('KeyY');
+      await peekUntil(page, 10000, () => !document.getElementById('print-bar').hidden);
+      const placed = await peek(page, () => {
+        const view = document.getElementById('view');
+        const r = document.getElementById('print-save').getBoundingClientRect();
+        return { box: window.abcPage.shownPicture(view.clientWidth, view.clientHeight),
+                 link: { x: r.left, y: r.top, w: r.width, h: r.height } };
+      });
+      assert.ok(!overlaps(placed.link, placed.box), JSON.stringify(placed));
+      assert.ok(placed.link.x >= 0 && placed.link.x + placed.link.w <= viewport.width && placed.link.y + placed.link.h <= viewport.height,
+                `on the screen: ${JSON.stringify(placed)}`);
+    }, { viewport, setUp: () => { window.print = () => {}; } });
+  }
 });

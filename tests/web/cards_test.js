@@ -35,9 +35,9 @@ after(async () => {
 });
 
 // A page of its own, at the menu, its cards' store empty; the page's errors are kept.
-async function openPage() {
+async function openPage(viewport = { width: 800, height: 600 }) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 800, height: 600 });
+  await page.setViewport(viewport);
   page.errors = [];
   page.on('pageerror', error => page.errors.push(error.message));
   await page.evaluateOnNewDocument(() => { window.AudioContext = undefined; });
@@ -297,6 +297,30 @@ test('closing the panel hands the keys back, and the click on the screen that cl
     await untilWaits(page, waitsNow + 1);
     const last = await page.evaluate(() => window.abcPage.state.trace.filter(l => / key /.test(l)).pop());
     assert.match(last, / key 76$/, 'the tap typed L');
+    assert.deepEqual(page.errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('on a touch screen too, the tap that closes the panel is no tap on the screen', async () => {
+  // A phone held upright.
+  const page = await openPage({ width: 400, height: 700, hasTouch: true, isMobile: true });
+  try {
+    const point = await singAlongLine(page);
+    const summary = await (await page.$('#cards summary')).boundingBox();
+    await page.touchscreen.tap(summary.x + summary.width / 2, summary.y + summary.height / 2);
+    await page.waitForFunction(() => document.getElementById('cards').open, { polling: 20, timeout: 5000 });
+    const atTap = await keysTyped(page);
+    await page.touchscreen.tap(point.x, point.y);
+    await page.waitForFunction(() => !document.getElementById('cards').open, { polling: 20, timeout: 5000 });
+    await new Promise(resolve => setTimeout(resolve, 200));
+    assert.equal(await keysTyped(page), atTap, 'the closing tap typed nothing');
+    const waitsNow = await waits(page);
+    await page.touchscreen.tap(point.x, point.y);
+    await untilWaits(page, waitsNow + 1);
+    const last = await page.evaluate(() => window.abcPage.state.trace.filter(l => / key /.test(l)).pop());
+    assert.match(last, / key 76$/, 'the next tap typed L');
     assert.deepEqual(page.errors, []);
   } finally {
     await page.close();

@@ -285,15 +285,15 @@ test('the site is the page\'s files alone, each with its compressed copies, and 
   const names = fs.readdirSync(site).sort();
   const served = names.filter(name => !/\.(br|gz)$/.test(name));
   assert.deepEqual(served, ['abc-corner.data', 'abc-corner.js', 'abc-corner.wasm', 'audio-output.js', 'card-maker.js',
-                            'card-maker.wasm', 'favicon.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-192.png',
+                            'card-maker.wasm', 'favicon.ico', 'favicon.png', 'icon-192.png', 'icon-512.png', 'icon-maskable-192.png',
                             'icon-maskable-512.png', 'index.html', 'manifest.webmanifest', 'service-worker.js']);
   const zlib = require('node:zlib');
-  for (const name of served.filter(name => !/\.png$/.test(name))) {
+  for (const name of served.filter(name => !/\.(png|ico)$/.test(name))) {
     const bytes = fs.readFileSync(path.join(site, name));
     assert.ok(zlib.brotliDecompressSync(fs.readFileSync(path.join(site, name + '.br'))).equals(bytes), `${name}.br`);
     assert.ok(zlib.gunzipSync(fs.readFileSync(path.join(site, name + '.gz'))).equals(bytes), `${name}.gz`);
   }
-  assert.equal(names.length, served.length + 2 * served.filter(name => !/\.png$/.test(name)).length, names.join(' '));
+  assert.equal(names.length, served.length + 2 * served.filter(name => !/\.(png|ico)$/.test(name)).length, names.join(' '));
   const fetched = ['index.html', 'abc-corner.js', 'abc-corner.wasm', 'abc-corner.data'];
   const total = fetched.reduce((sum, name) => sum + fs.statSync(path.join(site, name)).size, 0);
   assert.ok(total < 1024 * 1024, `${total} bytes`);

@@ -9,6 +9,7 @@
 #include "platform/backends/sdl/sdl_display.h"  // and SDL with it, to hand the window events
 #include "platform/backends/sdl/sdl_machine.h"
 #include "platform/platform.h"
+#include "support/recording_machine.h"
 #include "x_session.h"
 
 namespace {
@@ -61,13 +62,14 @@ struct Desktop {
     setenv("DISPLAY", desktop.Name().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::ResetKeyboard();
+    StartProgramAfresh();
   }
 };
 
 TEST(WindowPointer, APressIsOneTapHoweverLongItIsHeldOrDragged) {
   Desktop d;
-  auto machine = platform::MakeSdlMachine({.windowed = true});
+  std::string error;
+  auto machine = platform::MakeSdlMachine({.windowed = true}, error);
   platform::SetMachine(machine.get());
   ASSERT_GE(RegisterGraphicsDriver(EgaVgaDriverBlock), 0);
   StartGraphics();
@@ -105,7 +107,8 @@ TEST(WindowPointer, APressIsOneTapHoweverLongItIsHeldOrDragged) {
 
 TEST(WindowPointer, InFullScreenThePointerHidesUntilItMoves) {
   Desktop d;
-  auto machine = platform::MakeSdlMachine({.windowed = false});
+  std::string error;
+  auto machine = platform::MakeSdlMachine({.windowed = false}, error);
   platform::SetMachine(machine.get());
   ASSERT_GE(RegisterGraphicsDriver(EgaVgaDriverBlock), 0);
   StartGraphics();

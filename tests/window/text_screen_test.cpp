@@ -8,6 +8,7 @@
 #include "platform/backends/sdl/sdl_machine.h"
 #include "platform/platform.h"
 #include "platform/surface/screen.h"
+#include "support/recording_machine.h"
 #include "x_session.h"
 
 namespace {
@@ -19,7 +20,9 @@ TEST(WindowTextScreen, ShowsTheConsoleWithItsCursor) {
   setenv("DISPLAY", desktop.Name().c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  auto machine = platform::MakeSdlMachine({.windowed = true});
+  StartProgramAfresh();
+  std::string error;
+  auto machine = platform::MakeSdlMachine({.windowed = true}, error);
   platform::SetMachine(machine.get());
   ASSERT_GE(RegisterGraphicsDriver(EgaVgaDriverBlock), 0);
   StartGraphics();

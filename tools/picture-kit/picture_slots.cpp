@@ -5,20 +5,30 @@
 #include <filesystem>
 #include <optional>
 
+#include "media/picture_names.h"
+
 namespace picture_kit {
 
 namespace {
 
+PictureSlot SlotOf(media::PictureUse use) {
+  switch (use) {
+    case media::PictureUse::AbcCard: return AbcCardSlot;
+    case media::PictureUse::Icon: return IconSlot;
+    case media::PictureUse::NumberCard: return NumberCardSlot;
+    case media::PictureUse::RhymeCard: return RhymeCardSlot;
+  }
+  return PlainCardSlot;
+}
+
+// The slot of a file name in the table of the program's pictures.
 std::optional<PictureSlot> KnownSlot(const std::string& path) {
   std::string name = std::filesystem::path(path).filename().string();
   std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
   if (name.size() < 5 || name.substr(name.size() - 4) != ".grf") return std::nullopt;
-  const std::string stem = name.substr(0, name.size() - 4);
-  if (stem.size() == 1 && stem[0] >= 'a' && stem[0] <= 'z') return AbcCardSlot;
-  if (stem == "usaflag" || stem == "cir" || stem == "sqr" || stem == "tri") return AbcCardSlot;
-  if (stem.size() == 1 && stem[0] >= '0' && stem[0] <= '9') return NumberCardSlot;
-  if (stem == "shoe" || stem == "door" || stem == "stiks" || stem == "pkup" || stem == "face") return RhymeCardSlot;
-  if (stem == "s1" || stem == "q1") return IconSlot;
+  const std::string fileName = name.substr(0, name.size() - 4) + ".GRF";
+  for (const media::PictureName& picture : media::PictureNames)
+    if (fileName == picture.file) return SlotOf(picture.use);
   return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "artist.h"
+#include "media/picture_names.h"
 #include "palette.h"
 #include "png_file.h"
 #include "screen_shape.h"
@@ -34,13 +35,13 @@ struct Boards {
   // The ABC board once built: the cards in their order, the strip, its line, icons, prompts.
   void Abc(int ox, int oy) {
     Bar(sheet, ox, oy, ox + 639, oy + 349, Black);
-    const char* names[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
-                           "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "usaflag", "cir", "sqr", "tri"};
-    for (int k = 0; k < 30; ++k) Card(std::string(names[k]) + ".GRF", 10 + 100 * (k % 6), 10 + 55 * (k / 6), ox, oy);
+    const auto cards = media::PicturesOf<media::PictureUse::AbcCard>();
+    for (int k = 0; k < 30; ++k) Card(cards[k], 10 + 100 * (k % 6), 10 + 55 * (k / 6), ox, oy);
     Bar(sheet, ox, oy + 279, ox + 639, oy + 349, Black);
     Bar(sheet, ox, oy + 289, ox + 639, oy + 291, Yellow);
-    Card("s1.GRF", 100, 300, ox, oy);
-    Card("q1.GRF", 400, 300, ox, oy);
+    const auto icons = media::PicturesOf<media::PictureUse::Icon>();
+    Card(icons[0], 100, 300, ox, oy);
+    Card(icons[1], 400, 300, ox, oy);
     artist.PutLabel(sheet, "Press ( S ) for ABC's", ox + 140, oy + 310, White, true);
     artist.PutLabel(sheet, "Press ( Q ) To Quit", ox + 440, oy + 310, White, true);
   }
@@ -53,13 +54,13 @@ struct Boards {
     const uint8_t lower[] = {Magenta, LightGray, DarkGray, LightBlue, LightGreen};
     for (int i = 0; i < 5; ++i) Bar(sheet, ox + 120 * i, oy, ox + 120 * (i + 1), oy + 174, upper[i]);
     for (int i = 0; i < 5; ++i) Bar(sheet, ox + 120 * i, oy + 174, ox + 120 * (i + 1), oy + 349, lower[i]);
-    for (int i = 0; i < 5; ++i) Card(std::to_string(i + 1) + ".GRF", 10 + 120 * i, 60, ox, oy);
-    for (int i = 0; i < 5; ++i) Card(std::to_string((i + 6) % 10) + ".GRF", 10 + 120 * i, 235, ox, oy);
+    const auto numbers = media::PicturesOf<media::PictureUse::NumberCard>();
+    for (int k = 0; k < 10; ++k) Card(numbers[k], 10 + 120 * (k % 5), k < 5 ? 60 : 235, ox, oy);
     Bar(sheet, ox + 10, oy + 304, ox + 594, oy + 334, Black);
     artist.PutLabel(sheet, "(O) for ONE TWO BUCKLE MY SHOE", ox + 28, oy + 307, White, true);
-    const char* rhyme[] = {"shoe", "door", "stiks", "pkup", "face"};
+    const auto rhyme = media::PicturesOf<media::PictureUse::RhymeCard>();
     for (int i = 0; i < 5; ++i) {
-      Card(std::string(rhyme[i]) + ".GRF", 10 + 120 * i, 129, ox, oy);
+      Card(rhyme[i], 10 + 120 * i, 129, ox, oy);
       Bar(sheet, ox + 80, oy + 204, ox + 559, oy + 224, Black);
     }
     artist.PutLabel(sheet, "NINE - TEN, LET'S DO IT AGAIN", ox + 173, oy + 208, White, true);

@@ -62,7 +62,7 @@ int OpenRegularFile(const std::string& path) {
 
 }  // namespace
 
-void OpenForReading(ByteFile& file, const std::string& name, platform::SourcePlace where) {
+void OpenForReading(ByteFile& file, const std::string& name, platform::ErrorSite site) {
   // A name that opens as it is given is the one the picture folders would find first (the
   // working directory, matched exactly): only a name not there is looked for further.
   int fd = OpenRegularFile(name);
@@ -71,25 +71,25 @@ void OpenForReading(ByteFile& file, const std::string& name, platform::SourcePla
     if (!path.empty()) fd = OpenRegularFile(path);
     if (fd < 0 && path.empty()) errno = ENOENT;
   }
-  if (fd < 0) platform::RunError(platform::RuntimeErrorForOpen(name, errno), where);
+  if (fd < 0) platform::RunError(platform::RuntimeErrorForOpen(name, errno), site);
   file.fd = fd;
 }
 
-void BlockRead(ByteFile& file, void* buffer, std::size_t count, platform::SourcePlace where) {
+void BlockRead(ByteFile& file, void* buffer, std::size_t count, platform::ErrorSite site) {
   auto* out = static_cast<unsigned char*>(buffer);
   std::size_t done = 0;
   while (done < count) {
     ssize_t n = read(file.fd, out + done, count - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) platform::RunError(errno == EISDIR ? platform::FileAccessDenied
-                                                  : platform::RuntimeErrorForErrno(errno), where);
-    if (n == 0) platform::RunError(platform::DiskReadError, where);
+                                                  : platform::RuntimeErrorForErrno(errno), site);
+    if (n == 0) platform::RunError(platform::DiskReadError, site);
     done += static_cast<std::size_t>(n);
   }
 }
 
-void CloseFile(ByteFile& file, platform::SourcePlace where) {
+void CloseFile(ByteFile& file, platform::ErrorSite site) {
   int fd = file.fd;
   file.fd = -1;
-  if (fd < 0 || close(fd) != 0) platform::RunError(fd < 0 ? platform::FileNotOpen : platform::RuntimeErrorForErrno(errno), where);
+  if (fd < 0 || close(fd) != 0) platform::RunError(fd < 0 ? platform::FileNotOpen : platform::RuntimeErrorForErrno(errno), site);
 }

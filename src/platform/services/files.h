@@ -14,11 +14,11 @@ struct ByteFile {
 // then without regard to case, in each picture folder in turn. Only a regular file opens: a
 // folder, FIFO, socket or device is refused at once as access denied (5), never waited on.
 void OpenForReading(ByteFile& file, const std::string& name,
-                    platform::SourcePlace where = {});
+                    platform::ErrorSite site);
 // Reads exactly count bytes; fewer is a failure (100).
 void BlockRead(ByteFile& file, void* buffer, std::size_t count,
-               platform::SourcePlace where = {});
-void CloseFile(ByteFile& file, platform::SourcePlace where = {});
+               platform::ErrorSite site);
+void CloseFile(ByteFile& file, platform::ErrorSite site);
 
 namespace platform {
 // How many files the process has open now.

@@ -11,10 +11,10 @@ std::size_t inUse = 0;
 std::size_t HeapInUse() { return inUse; }
 }  // namespace platform
 
-void* GetMem(std::size_t size, platform::SourcePlace where) {
-  if (size > platform::HeapCapacity - platform::HeapInUse()) platform::RunError(platform::HeapOverflow, where);
+void* GetMem(std::size_t size, platform::ErrorSite site) {
+  if (size > platform::HeapCapacity - platform::HeapInUse()) platform::RunError(platform::HeapOverflow, site);
   void* block = std::malloc(size == 0 ? 1 : size);
-  if (block == nullptr) platform::RunError(platform::HeapOverflow, where);
+  if (block == nullptr) platform::RunError(platform::HeapOverflow, site);
   platform::inUse += size;
   return block;
 }

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include "platform/services/runtime.h"
 
-void* GetMem(std::size_t size, platform::SourcePlace where = {});
+void* GetMem(std::size_t size, platform::ErrorSite site);
 void FreeMem(void* block, std::size_t size);
 
 namespace platform {

@@ -11,17 +11,11 @@ namespace {
 
 constexpr int DefaultTimeoutMs = 30000;
 
-// Where the printer goes when nothing says: the system's printing, or the page in the browser.
-#ifdef ABC_PRINTER_ON_PAGE
-constexpr const char* DefaultDestination = "page";
-#else
-constexpr const char* DefaultDestination = "cups";
-#endif
+// The printing main handed in; none: paths only.
+SystemPrinting systemPrinting{"", nullptr, nullptr};
 
-// An empty setting is the default.
-std::string DestinationOrDefault(std::string value) { return value.empty() ? DefaultDestination : value; }
-
-std::string destination = DefaultDestination;
+// As set; empty: the system's printing, where the printer goes when nothing says.
+std::string destination;
 int timeoutMs = DefaultTimeoutMs;
 uint64_t printDelayMs = 0;
 std::optional<uint64_t> lastFormPrintedMs;
@@ -35,13 +29,15 @@ class NoPrinter final : public PrinterDevice {
 
 std::unique_ptr<PrinterDevice> device;
 
-void Check(int error, platform::SourcePlace where) {
-  if (error != 0) RunError(error, where);
+void Check(int error, platform::ErrorSite site) {
+  if (error != 0) RunError(error, site);
 }
 
 }  // namespace
 
-void SetPrinterDestination(std::string value) { destination = DestinationOrDefault(std::move(value)); }
+void SetSystemPrinting(const SystemPrinting& printing) { systemPrinting = printing; }
+
+void SetPrinterDestination(std::string value) { destination = std::move(value); }
 
 void SetPrinterTimeoutMs(int ms) { timeoutMs = ms; }
 int PrinterTimeoutMs() { return timeoutMs; }
@@ -57,51 +53,44 @@ void FormPrinted() { lastFormPrintedMs = ProgramTimeMs(); }
 
 void ResetPrinter() {
   device.reset();
-  destination = DefaultDestination;
+  destination.clear();
   timeoutMs = DefaultTimeoutMs;
   printDelayMs = 0;
   lastFormPrintedMs.reset();
 }
 
-const std::string& PrinterDestination() { return destination; }
+std::string PrinterDestination() { return destination.empty() ? systemPrinting.defaultDestination : destination; }
 bool PrinterIsOpen() { return device != nullptr; }
 void DropPrinter() { device.reset(); }
 
 }  // namespace platform
 
-void PrinterOpen(platform::SourcePlace where) {
+void PrinterOpen(platform::ErrorSite site) {
   using namespace platform;
   int error = 0;
   device.reset();
-  if (destination == NoPrinterDestination) {
+  const std::string to = PrinterDestination();
+  if (to == NoPrinterDestination) {
     device = std::make_unique<NoPrinter>();
     return;
   }
-#ifdef ABC_PRINTER_ON_PAGE
-  if (destination == "page")
-    device = OpenPagePrinter(error);
+  if (systemPrinting.names != nullptr && systemPrinting.names(to))
+    device = systemPrinting.open(to, error);
   else
-#else
-  if (destination == "cups")
-    device = OpenCupsPrinter("", error);
-  else if (destination.rfind("cups:", 0) == 0)
-    device = OpenCupsPrinter(destination.substr(5), error);
-  else
-#endif
-    device = OpenPathPrinter(destination, error);
-  if (device == nullptr) RunError(error != 0 ? error : GeneralFailure, where);
+    device = OpenPathPrinter(to, error);
+  if (device == nullptr) RunError(error != 0 ? error : GeneralFailure, site);
 }
 
-void PrinterWrite(std::string_view text, platform::SourcePlace where) {
-  if (!platform::device) platform::RunError(platform::FileNotOpen, where);
-  platform::Check(platform::device->Write(text), where);
+void PrinterWrite(std::string_view text, platform::ErrorSite site) {
+  if (!platform::device) platform::RunError(platform::FileNotOpen, site);
+  platform::Check(platform::device->Write(text), site);
 }
 
-void PrinterWriteLn(platform::SourcePlace where) { PrinterWrite("\r\n", where); }
+void PrinterWriteLn(platform::ErrorSite site) { PrinterWrite("\r\n", site); }
 
-void PrinterClose(platform::SourcePlace where) {
-  if (!platform::device) platform::RunError(platform::FileNotOpen, where);
+void PrinterClose(platform::ErrorSite site) {
+  if (!platform::device) platform::RunError(platform::FileNotOpen, site);
   int error = platform::device->Close();
   platform::device.reset();
-  platform::Check(error, where);
+  platform::Check(error, site);
 }

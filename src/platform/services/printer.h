@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-void PrinterOpen(platform::SourcePlace where = {});
+void PrinterOpen(platform::ErrorSite site);
 // Writes a string; it reaches the device before the call returns.
-void PrinterWrite(std::string_view text, platform::SourcePlace where = {});
+void PrinterWrite(std::string_view text, platform::ErrorSite site);
 // Writes a line end, CR LF.
-void PrinterWriteLn(platform::SourcePlace where = {});
-void PrinterClose(platform::SourcePlace where = {});
+void PrinterWriteLn(platform::ErrorSite site);
+void PrinterClose(platform::ErrorSite site);
 
 namespace platform {
-// "cups", "cups:QUEUE", a path, or "none" (nothing is printed); "cups" by default (an empty
-// setting is the default too).
+// "cups", "cups:QUEUE", a path, or "none" (nothing is printed); the system printing's own by
+// default ("cups", "page" in the browser; an empty setting is the default too).
 void SetPrinterDestination(std::string destination);
 constexpr const char* NoPrinterDestination = "none";
 // How long the printer may keep the program waiting (see PrinterTimeoutMs).
@@ -27,7 +27,7 @@ void SetPrintDelayMs(uint64_t ms);
 bool FormMayBePrinted();
 // A form was printed whole now.
 void FormPrinted();
-const std::string& PrinterDestination();
+std::string PrinterDestination();
 bool PrinterIsOpen();
 // Lets go of a printer left open by a runtime error, without a word (a job under way is
 // cancelled), for a program that starts again after the error.

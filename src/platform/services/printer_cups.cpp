@@ -9,6 +9,8 @@
 // Each of these steps is given the printer's time limit: a scheduler that does not answer
 // within it is a printer that is not ready. A job that fails after it was created is
 // cancelled before the failure is reported, so no half-sent job stays in the queue.
+#include "platform/services/printer_cups.h"
+
 #include <cups/cups.h>
 
 #include <algorithm>
@@ -167,10 +169,15 @@ class CupsPrinter final : public PrinterDevice {
   bool timedOut_ = false;  // the scheduler did not answer within the step's time
 };
 
+bool NamesCups(const std::string& destination) { return destination == "cups" || destination.starts_with("cups:"); }
+
+// "cups" is the default queue, "cups:QUEUE" one by name.
+std::unique_ptr<PrinterDevice> OpenCups(const std::string& destination, int&) {
+  return std::make_unique<CupsPrinter>(destination == "cups" ? std::string() : destination.substr(5));
+}
+
 }  // namespace
 
-std::unique_ptr<PrinterDevice> OpenCupsPrinter(const std::string& queue, int&) {
-  return std::make_unique<CupsPrinter>(queue);
-}
+const SystemPrinting CupsPrinting{"cups", NamesCups, OpenCups};
 
 }  // namespace platform

@@ -19,11 +19,23 @@ class PrinterDevice {
 // ready (152): ABC_CORNER_PRINTER_TIMEOUT_MS, 30 seconds by default (set by main).
 int PrinterTimeoutMs();
 
-// Opens the destination: "cups", "cups:QUEUE", "page" or a path. On failure returns null and sets
-// error to the runtime error number.
+// Opens a device or file path. On failure returns null and sets error to the runtime error
+// number.
 std::unique_ptr<PrinterDevice> OpenPathPrinter(const std::string& path, int& error);
-std::unique_ptr<PrinterDevice> OpenCupsPrinter(const std::string& queue, int& error);
-// The page's printer, in the browser ("page"): the page prints each job.
-std::unique_ptr<PrinterDevice> OpenPagePrinter(int& error);
+
+// The system's printing, as main hands it in (SetSystemPrinting): the destination that names it
+// when nothing else is set, and how it opens the destinations it names ("cups" and
+// "cups:QUEUE" on the desktop, "page" in the browser). Every other destination is a path.
+struct SystemPrinting {
+  const char* defaultDestination;
+  // Whether the destination is one of the system's.
+  bool (*names)(const std::string& destination);
+  // Opens one of its destinations; on failure returns null and sets error to the runtime error
+  // number.
+  std::unique_ptr<PrinterDevice> (*open)(const std::string& destination, int& error);
+};
+
+// Without it, only paths can be printed to.
+void SetSystemPrinting(const SystemPrinting& printing);
 
 }  // namespace platform

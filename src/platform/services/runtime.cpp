@@ -1,7 +1,6 @@
 #include "platform/services/runtime.h"
 
 #include <cstdio>
-#include <string_view>
 
 #include "platform/services/run_end.h"
 
@@ -18,14 +17,9 @@ std::string RuntimeErrorReport(int code, unsigned segment, unsigned offset) {
   return text;
 }
 
-void RunError(int code, platform::SourcePlace where) {
-  // The place of failure: a segment for the source file, the line as the offset.
-  std::string_view file = where.file;
-  auto slash = file.find_last_of('/');
-  if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
-  unsigned segment = 0;
-  for (char ch : file) segment = (segment * 31 + static_cast<unsigned char>(ch)) & 0xFFFF;
-  std::string report = RuntimeErrorReport(code, segment, where.line);
+void RunError(int code, ErrorSite site) {
+  const ErrorPlace place = PlaceOf(site);
+  std::string report = RuntimeErrorReport(code, place.segment, place.offset);
   std::fwrite(report.data(), 1, report.size(), stdout);
   if (restartOnError && programUp) {
     programUp = false;

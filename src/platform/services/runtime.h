@@ -3,17 +3,12 @@
 
 #include <string>
 
+#include "platform/services/error_sites.h"
+
 // Ends the process at once with this exit code.
 [[noreturn]] void Halt(int code);
 
 namespace platform {
-
-// Where in the source a checked operation was called from; filled in at the call.
-struct SourcePlace {
-  const char* file;
-  unsigned line;
-  constexpr SourcePlace(const char* f = __builtin_FILE(), unsigned l = __builtin_LINE()) : file(f), line(l) {}
-};
 
 // Runtime error numbers.
 enum RuntimeError : int {
@@ -36,10 +31,11 @@ enum RuntimeError : int {
 // "Runtime error NNN at SSSS:OOOO." with CR LF.
 std::string RuntimeErrorReport(int code, unsigned segment, unsigned offset);
 
-// Writes the report for a failure at the given place to standard output and ends the run
-// with the error number as exit status. Nothing is closed or restored first. When the program
-// restarts on errors and is up, it throws ProgramRestart instead of ending the run.
-[[noreturn]] void RunError(int code, platform::SourcePlace where = {});
+// Writes the report for a failure at the given site, at the site's place, to standard output
+// and ends the run with the error number as exit status. Nothing is closed or restored first.
+// When the program restarts on errors and is up, it throws ProgramRestart instead of ending the
+// run.
+[[noreturn]] void RunError(int code, ErrorSite site);
 
 // Under the child lock a runtime error starts the program again from its title instead of
 // ending the run (set by main). Only an error of a program that is up restarts it: one during

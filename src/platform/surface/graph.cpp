@@ -97,7 +97,7 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
   platform::Surface& s = TheSurface();
   s.driverFileName = "EGAVGA.BGI";
   if (driver == Detect) {
-    if (!platform::TheMachine().HasDisplay()) {
+    if (!platform::TheMachine().OpenDisplay()) {
       driver = grNotDetected;
       platform::SetResult(grNotDetected);
       return;
@@ -108,7 +108,7 @@ void InitGraph(int16_t& driver, int16_t& mode, std::string_view /*path*/) {
     driver = grNotDetected;
     platform::SetResult(grNotDetected);
     return;
-  } else if (!platform::TheMachine().HasDisplay()) {
+  } else if (!platform::TheMachine().OpenDisplay()) {
     driver = grNotDetected;
     platform::SetResult(grNotDetected);
     return;

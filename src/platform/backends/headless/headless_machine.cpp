@@ -21,6 +21,12 @@
 
 namespace platform {
 
+std::unique_ptr<HeadlessMachine> MakeHeadlessMachine(const HeadlessOptions& options, std::string& error) {
+  std::unique_ptr<HeadlessMachine> machine(new HeadlessMachine);
+  if (!machine->Start(options, error)) return nullptr;
+  return machine;
+}
+
 bool HeadlessMachine::Start(const HeadlessOptions& options, std::string& error) {
   if (!ParseKeyScript(options.keys, tokens_, error)) return false;
   hasDisplay_ = options.hasDisplay;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,13 +24,9 @@ struct HeadlessOptions {
 
 class HeadlessMachine final : public Machine {
  public:
-  // Fails with a message for a bad script, a shots folder that cannot be made or written to,
-  // or a trace that cannot be opened. A trace write that fails later ends the run with a
-  // message and status 2.
-  bool Start(const HeadlessOptions& options, std::string& error);
   ~HeadlessMachine() override;
 
-  bool HasDisplay() override { return hasDisplay_; }
+  bool OpenDisplay() override { return hasDisplay_; }
   uint64_t WallClockMs() override { return clock_; }
   void SleepUntilMs(uint64_t programMs) override;
   void WaitForInput() override;
@@ -44,6 +41,8 @@ class HeadlessMachine final : public Machine {
   int ShotsTaken() const { return shots_; }
 
  private:
+  friend std::unique_ptr<HeadlessMachine> MakeHeadlessMachine(const HeadlessOptions& options, std::string& error);
+  bool Start(const HeadlessOptions& options, std::string& error);
   void Trace(uint64_t t, const std::string& line);
   void TraceLocked(uint64_t t, const std::string& line);
   void CloseTraceLocked();
@@ -70,5 +69,10 @@ class HeadlessMachine final : public Machine {
   std::string tracePath_;
   std::FILE* trace_ = nullptr;
 };
+
+// The machine, or null with a message for a bad script, a shots folder that cannot be made or
+// written to, or a trace that cannot be opened. A trace write that fails later ends the run
+// with a message and status 2.
+std::unique_ptr<HeadlessMachine> MakeHeadlessMachine(const HeadlessOptions& options, std::string& error);
 
 }  // namespace platform

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/backends/sdl/one_copy.h"
@@ -50,20 +49,20 @@ class SdlMachineImpl final : public SdlMachine {
       return;
     }
     raiseEvent_ = SDL_RegisterEvents(1);
-    if (options_.oneCopyPerDisplay && !ClaimTheDisplay([event = raiseEvent_] {
-          SDL_Event raise{};
-          raise.type = event;
-          SDL_PushEvent(&raise);
-        })) {
-      SDL_Quit();
-      std::exit(0);
-    }
   }
 
-  bool HasDisplay() override {
+  bool ClaimTheDisplay() override {
+    return platform::ClaimTheDisplay([event = raiseEvent_] {
+      SDL_Event raise{};
+      raise.type = event;
+      SDL_PushEvent(&raise);
+    });
+  }
+
+  bool OpenDisplay() override {
     if (!displayTried_) {
       displayTried_ = true;
-      OpenDisplay();
+      OpenWindowAndSound();
     }
     return display_.IsOpen();
   }
@@ -145,7 +144,7 @@ class SdlMachineImpl final : public SdlMachine {
   }
 
  private:
-  void OpenDisplay() {
+  void OpenWindowAndSound() {
     PreferTheNativeDesktop();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "abc-corner: no display: %s\n", SDL_GetError());
@@ -269,7 +268,7 @@ class SdlMachineImpl final : public SdlMachine {
 
 }  // namespace
 
-std::unique_ptr<SdlMachine> MakeSdlMachine(const SdlOptions& options) {
+std::unique_ptr<SdlMachine> MakeSdlMachine(const SdlOptions& options, std::string&) {
   return std::make_unique<SdlMachineImpl>(options);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/audio/speaker_wave.h"
 #include "platform/machine.h"
@@ -11,17 +12,20 @@ namespace platform {
 struct SdlOptions {
   bool windowed = false;  // a window instead of full screen
   int volume = DefaultVolume;  // 0 (silent: no audio output is opened) to 100
-  // Whether a second start on the same display brings this one to the front and ends
-  // (the program's own runs; a test that makes machines of its own leaves it off).
-  bool oneCopyPerDisplay = false;
 };
 
 class SdlMachine : public Machine {
  public:
+  // Claims the display for this run, one copy a display: true when this is the only copy,
+  // whose window a later start then brings to the front; false when another copy runs, which
+  // has been asked to come to the front (this one should end without opening anything).
+  virtual bool ClaimTheDisplay() = 0;
   // Shows the screen as it is now, at once (what a frame costs, for measuring).
   virtual void PresentNow() = 0;
 };
 
-std::unique_ptr<SdlMachine> MakeSdlMachine(const SdlOptions& options);
+// The machine; never null (error stays empty): a machine without a display says so when the
+// program opens it (Machine::OpenDisplay).
+std::unique_ptr<SdlMachine> MakeSdlMachine(const SdlOptions& options, std::string& error);
 
 }  // namespace platform

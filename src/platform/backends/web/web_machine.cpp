@@ -40,7 +40,7 @@ class WebMachine final : public Machine {
     start_ = emscripten_get_now();
   }
 
-  bool HasDisplay() override { return true; }
+  bool OpenDisplay() override { return true; }
 
   // Milliseconds since the run began, less the time the last delay overslept (the page woke
   // the program late), as on the window.
@@ -166,7 +166,9 @@ class WebMachine final : public Machine {
 
 }  // namespace
 
-std::unique_ptr<Machine> MakeWebMachine(int volume) { return std::make_unique<WebMachine>(volume); }
+std::unique_ptr<Machine> MakeWebMachine(const WebOptions& options, std::string&) {
+  return std::make_unique<WebMachine>(options.volume);
+}
 
 bool WebOptionGiven(const char* name) { return abc_page_has_option(name) != 0; }
 int WebOptionNumber(const char* name, int fallback) { return abc_page_number_option(name, fallback); }

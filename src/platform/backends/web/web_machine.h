@@ -4,13 +4,20 @@
 #pragma once
 
 #include <memory>
+#include <string>
+
+#include "platform/audio/speaker_wave.h"
 
 #include "platform/machine.h"
 
 namespace platform {
 
-// The speaker at a volume of 0 (silent) to 100.
-std::unique_ptr<Machine> MakeWebMachine(int volume);
+struct WebOptions {
+  int volume = DefaultVolume;  // the speaker's, 0 (silent) to 100
+};
+
+// The machine; never null (error stays empty).
+std::unique_ptr<Machine> MakeWebMachine(const WebOptions& options, std::string& error);
 
 // Whether the page's address has the option ?name (or &name): the page's command line.
 bool WebOptionGiven(const char* name);

@@ -1,6 +1,8 @@
 // The page's side of the web machine (an emscripten --js-library): the canvas, the keyboard
-// and pointer, Web Audio, printing and the goodbye page; the parent's own cards are
-// cards/cards_panel.js.
+// and pointer, the sound (from the first gesture where the browser holds it back, through an
+// AudioWorklet), the controls' places beside the picture, printing and the goodbye page; the
+// parent's own cards are cards/cards_panel.js. index.html loads it, says how loading goes,
+// and keeps the page for playing offline (service-worker.js).
 mergeInto(LibraryManager.library, {
   $AbcPage: {
     width: 640,
@@ -103,6 +105,27 @@ mergeInto(LibraryManager.library, {
       AbcPage.showControls();
       hint.hidden = !(h > w && below >= hint.offsetHeight + margin);
       if (!hint.hidden) hint.style.top = Math.round(box.y + box.h + (below - hint.offsetHeight) / 2) + 'px';
+      AbcPage.placePrintBar();
+    },
+    // The note that the form is printing, with its link to save it: in the bar at the picture's
+    // left (the controls are at its right), else in the bar below it, else over its foot.
+    placePrintBar: function() {
+      var bar = document.getElementById('print-bar');
+      if (bar.hidden) return;
+      var w = AbcPage.view.clientWidth, h = AbcPage.view.clientHeight, margin = 8;
+      var box = AbcPage.shownPicture(w, h);
+      var style = bar.style;
+      style.left = style.right = style.top = style.bottom = style.width = '';
+      if (box.x >= 120) {
+        style.left = margin + 'px';
+        style.right = 'auto';
+        style.width = (box.x - 2 * margin) + 'px';
+        style.top = margin + 'px';
+        style.bottom = 'auto';
+      } else if (h - box.y - box.h >= bar.offsetHeight + margin) {
+        style.top = Math.round(box.y + box.h + (h - box.y - box.h - bar.offsetHeight) / 2) + 'px';
+        style.bottom = 'auto';
+      }
     },
     showControls: function() {
       var controls = document.getElementById('controls');
@@ -172,7 +195,9 @@ mergeInto(LibraryManager.library, {
           event.preventDefault();
           gestures.forEach(function(name) { window.removeEventListener(name, taken, true); });
           control.hidden = true;
-          resolve();
+          // The program starts once this event has gone by: its own listeners, added then, must
+          // not take the gesture that started it (a key, say) as typed.
+          setTimeout(resolve, 0);
         };
         gestures.forEach(function(name) { window.addEventListener(name, taken, true); });
       });
@@ -366,6 +391,7 @@ mergeInto(LibraryManager.library, {
     save.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
     var bar = document.getElementById('print-bar');
     bar.hidden = false;
+    AbcPage.placePrintBar();
     clearTimeout(AbcPage.printBarTimer);
     AbcPage.printBarTimer = setTimeout(function() { bar.hidden = true; }, 30000);
     setTimeout(function() { window.print(); }, 0);

@@ -1,10 +1,11 @@
 // The printer on the page: what the program prints is one print job, handed to the page when
 // the printer is closed (the page opens the browser's print dialog on it and offers it as a
 // text file). A job with nothing written prints nothing.
+#include "platform/backends/web/web_printer.h"
+
 #include <string>
 
 #include "platform/backends/web/web_page.h"
-#include "platform/services/printer_device.h"
 
 namespace platform {
 namespace {
@@ -25,8 +26,12 @@ class PagePrinter final : public PrinterDevice {
   std::string job_;
 };
 
+bool NamesThePage(const std::string& destination) { return destination == "page"; }
+
+std::unique_ptr<PrinterDevice> OpenThePage(const std::string&, int&) { return std::make_unique<PagePrinter>(); }
+
 }  // namespace
 
-std::unique_ptr<PrinterDevice> OpenPagePrinter(int&) { return std::make_unique<PagePrinter>(); }
+const SystemPrinting PagePrinting{"page", NamesThePage, OpenThePage};
 
 }  // namespace platform
