@@ -12,6 +12,7 @@ PACKAGES := \
   zlib1g-dev \
   libsdl2-dev \
   libx11-dev \
+  libwayland-dev \
   hershey-fonts-data \
   console-setup-linux \
   fonts-noto-color-emoji \

@@ -10,6 +10,8 @@
 
 namespace platform {
 
+// The program's time goes down with every call that needs it (SleepUntilMs, SpeakerChanged,
+// Ending...): a machine never asks the program's clock.
 class Machine {
  public:
   virtual ~Machine() = default;
@@ -27,8 +29,8 @@ class Machine {
   virtual void SleepUntilMs(uint64_t programMs) = 0;
 
   // Blocks until input may have arrived (a keystroke, a break, a window close). Called when
-  // the program waits for a keystroke and none is pending. Never spins.
-  virtual void WaitForInput() = 0;
+  // the program waits for a keystroke and none is pending, at this program time. Never spins.
+  virtual void WaitForInput(uint64_t programMs) = 0;
 
   // Takes in whatever input has arrived, without waiting.
   virtual void PollInput() = 0;
@@ -37,14 +39,15 @@ class Machine {
   // silence.
   virtual void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) = 0;
 
-  // The screen's contents, palette or display mode changed.
-  virtual void ScreenChanged() = 0;
+  // The screen's contents, palette or display mode changed at this program time.
+  virtual void ScreenChanged(uint64_t programMs) = 0;
 
-  // The display switched between text and graphics.
-  virtual void DisplaySwitched(DisplayMode mode) = 0;
+  // The display switched between text and graphics at this program time.
+  virtual void DisplaySwitched(uint64_t programMs, DisplayMode mode) = 0;
 
-  // Text written to the console; lineEnd marks a line end rather than text.
-  virtual void ConsoleWrote(std::string_view text, bool lineEnd) = 0;
+  // Text written to the console at this program time; lineEnd marks a line end rather than
+  // text.
+  virtual void ConsoleWrote(uint64_t programMs, std::string_view text, bool lineEnd) = 0;
 
   // The run ends now, at this program time, this way out (the program's or the machine's
   // input done) and with this exit status: last chance to silence the speaker and record.

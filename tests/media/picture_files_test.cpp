@@ -728,6 +728,16 @@ TEST_F(ConverterTest, ACameraSizedJpegIsTakenAndADamagedOneRefused) {
   EXPECT_FALSE(fs::exists(folder_ / "g.GRF"));
 }
 
+TEST_F(ConverterTest, ADrawingsPaleAreaScaledToFitTakesTheStrongColourOfItsHue) {
+  // A pale pink drawing, scaled down to fit: its area shows light red, not white or grey.
+  WriteRgbaPng("drawing.png", 300, 300, [](int, int) { return 0xFFC8C8FFu; });
+  RunResult run = Convert({"drawing.png", "mine.GRF", "--size", "64x44", "--raw"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const IndexedImage card = ReadGrf("mine.GRF");
+  for (int y = 0; y < 44; ++y)
+    for (int x = 10; x < 54; ++x) ASSERT_EQ(card.At(x, y), picture_kit::LightRed) << x << ", " << y;
+}
+
 TEST_F(ConverterTest, APhotosSmoothAreaShowsInOneColourAndItsShadingMixed) {
   // A photo's grain over a flat light grey-blue (rows above), over shading from dark to light
   // grey (rows below): the flat part in one colour, the shading a mix of the greys it lies

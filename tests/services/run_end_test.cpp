@@ -25,12 +25,12 @@ class EndWatchingMachine final : public platform::Machine {
   void SleepUntilMs(uint64_t t) override {
     if (t > clock) clock = t;
   }
-  void WaitForInput() override {}
+  void WaitForInput(uint64_t) override {}
   void PollInput() override {}
   void SpeakerChanged(uint64_t, unsigned) override {}
-  void ScreenChanged() override {}
-  void DisplaySwitched(platform::DisplayMode) override {}
-  void ConsoleWrote(std::string_view, bool) override {}
+  void ScreenChanged(uint64_t) override {}
+  void DisplaySwitched(uint64_t, platform::DisplayMode) override {}
+  void ConsoleWrote(uint64_t, std::string_view, bool) override {}
   void Ending(uint64_t nowMs, platform::WayOut way, int status) override {
     std::fprintf(stderr, "ending at %llu ms, %s, status %d\n", static_cast<unsigned long long>(nowMs),
                  way == platform::WayOut::InputDone ? "input done" : "the program's", status);

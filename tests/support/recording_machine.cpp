@@ -10,7 +10,7 @@
 #include "platform/surface/screen.h"
 #include "platform/surface/surface_state.h"
 
-void RecordingMachine::WaitForInput() {
+void RecordingMachine::WaitForInput(uint64_t) {
   ++waits;
   if (typed.empty()) throw std::runtime_error("the program waits for a key the test did not type");
   platform::PostKeystroke(typed.front());

@@ -30,12 +30,12 @@ class RecordingMachine final : public platform::Machine {
   void SleepUntilMs(uint64_t t) override {
     if (t > clock) clock = t;
   }
-  void WaitForInput() override;
+  void WaitForInput(uint64_t programMs) override;
   void PollInput() override {}
   void SpeakerChanged(uint64_t t, unsigned hz) override { speaker.push_back({t, hz}); }
-  void ScreenChanged() override {}
-  void DisplaySwitched(platform::DisplayMode mode) override { modes.push_back(mode); }
-  void ConsoleWrote(std::string_view text, bool lineEnd) override {
+  void ScreenChanged(uint64_t) override {}
+  void DisplaySwitched(uint64_t, platform::DisplayMode mode) override { modes.push_back(mode); }
+  void ConsoleWrote(uint64_t, std::string_view text, bool lineEnd) override {
     console.push_back(lineEnd ? std::string() : std::string(text));
   }
   void Ending(uint64_t nowMs, platform::WayOut way, int status) override;

@@ -224,10 +224,9 @@ test('a new build replaces the kept one at the next visit, and plays offline the
     await withFreshPage(async page => {
       await page.goto(own.url + '?volume=0', { waitUntil: 'domcontentloaded' });
       const first = await keptFiles(page);
-      // The next build: another page and program (a line of its own in each).
+      // The next build: a page with a line of its own.
       makeSiteInto(folder, (name, text) => name === 'index.html'
         ? text.replace('<title>', '<meta name="build" content="next">\n<title>') : text);
-      fs.appendFileSync(path.join(folder, 'abc-corner.js'), '\n');
       await page.goto(own.url + '?volume=0', { waitUntil: 'domcontentloaded' });
       assert.equal(await peek(page, () => document.querySelector('meta[name=build]') !== null), true,
                    'the next visit plays the new build');

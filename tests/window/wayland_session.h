@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/png_image.h"
@@ -18,6 +19,26 @@ struct SwayOptions {
   int scale = 1;                   // the output's scale: its logical size is width / scale
   bool keyboard = true;            // false: the seat has a touch screen and a pointer only
   bool activationFocuses = true;   // a window that asks to be activated gets the focus
+  bool seat = true;  // false: programs meet a compositor without any seat (see SeatlessProxy)
+};
+
+// A Wayland display in front of another that is the same but for its seat: the programs that
+// connect to it never hear of any wl_seat. It forwards every message and file descriptor as it
+// comes, both ways, and leaves out only the registry's announcements of a seat.
+class SeatlessProxy {
+ public:
+  // Listens at path (a socket of its own) for clients of the display at compositorPath.
+  SeatlessProxy(const std::filesystem::path& path, const std::filesystem::path& compositorPath);
+  ~SeatlessProxy();
+  SeatlessProxy(const SeatlessProxy&) = delete;
+  SeatlessProxy& operator=(const SeatlessProxy&) = delete;
+
+ private:
+  void Run();
+  std::filesystem::path compositor_;
+  int listener_ = -1;
+  int stop_[2] = {-1, -1};
+  std::thread thread_;
 };
 
 class NestedSway {
@@ -28,7 +49,7 @@ class NestedSway {
   NestedSway(const NestedSway&) = delete;
   NestedSway& operator=(const NestedSway&) = delete;
 
-  const std::string& Name() const { return name_; }  // WAYLAND_DISPLAY
+  const std::string& Name() const { return programsDisplay_; }  // WAYLAND_DISPLAY for programs
   const std::filesystem::path& RuntimeFolder() const { return runtime_; }
   // A folder the session's user owns, for a program's working folder and files.
   const std::filesystem::path& Folder() const { return home_; }
@@ -55,6 +76,9 @@ class NestedSway {
  private:
   std::unique_ptr<VirtualDesktop> outer_;
   std::unique_ptr<RunningProgram> sway_;
+  std::unique_ptr<SeatlessProxy> seatless_;
   std::filesystem::path root_, home_, runtime_, shortcuts_;
-  std::string name_, ipc_;
+  std::string name_, ipc_;     // sway's own display and its command socket
+  std::string programsDisplay_;  // sway's, or the seatless proxy's
+  std::vector<std::string> ToolEnvironment() const;  // grim's and swaymsg's: sway's own display
 };

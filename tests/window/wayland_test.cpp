@@ -25,6 +25,7 @@ struct SwaySession {
   NestedSway sway;
   fs::path audio = sway.Folder() / "audio.raw";
   std::unique_ptr<RunningProgram> program;
+  fs::path exe = ABC_CORNER_EXE;
 
   explicit SwaySession(SwayOptions options = {}) : sway(options) {}
   // Starts the program; a setting "DISPLAY=" names the X server sway runs in, which stands in
@@ -35,7 +36,7 @@ struct SwaySession {
   }
 
   std::vector<std::string> Command(std::vector<std::string> args) const {
-    args.insert(args.begin(), ABC_CORNER_EXE);
+    args.insert(args.begin(), exe.string());
     return sway.AsUser(args);
   }
   std::vector<std::string> Environment(std::vector<std::string> env) {
@@ -72,16 +73,21 @@ TEST(Wayland, WithAWaylandDisplayTheWindowIsTheCompositorsOwnUnlessTheUserAsksFo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SwaySession s;
+    // A copy of the program under another file name, with its pictures beside it: the app id
+    // is the menu entry's all the same.
+    s.exe = s.sway.Folder() / "play";
+    fs::copy_file(ABC_CORNER_EXE, s.exe);
+    CopyPictures(s.sway.Folder());
     RunningProgram& program = s.Start({"--window"}, c.env);
     if (c.onX) {
-      EXPECT_TRUE(WaitUntil([&] { return s.sway.Outer().FindWindow("abc-corner").has_value(); }, Patience))
+      EXPECT_TRUE(WaitUntil([&] { return s.sway.Outer().FindWindow("ABC Corner").has_value(); }, Patience))
           << program.Errors();
     } else {
       EXPECT_TRUE(WaitUntil([&] { return s.sway.Command("[app_id=\"^abc-corner$\"] nop"); }, Patience))
           << program.Errors().substr(0, 4000);
       // Named as the menu entry, for the desktop to match the two.
       EXPECT_TRUE(s.Asked("set_app_id(\"abc-corner\")"));
-      EXPECT_FALSE(s.sway.Outer().FindWindow("abc-corner").has_value());
+      EXPECT_FALSE(s.sway.Outer().FindWindow("ABC Corner").has_value());
     }
     EXPECT_TRUE(s.HeardChimes(1));
     program.Signal(SIGTERM);
@@ -195,7 +201,7 @@ TEST(Wayland, OneCopyASessionWhicheverDisplaysAStartHasAndTheSecondRaisesTheFirs
   }
 }
 
-TEST(Wayland, OnASeatWithoutAKeyboardTheProgramStartsAndRuns) {
+TEST(Wayland, OnASeatWithATouchScreenAloneTheProgramStartsAndRuns) {
   SwayOptions touchOnly;
   touchOnly.keyboard = false;
   for (const char* option : {"--fullscreen", "--window"}) {
@@ -209,6 +215,40 @@ TEST(Wayland, OnASeatWithoutAKeyboardTheProgramStartsAndRuns) {
     EXPECT_FALSE(program.WaitForExit(0ms).has_value()) << program.Errors();
     s.Close();
     EXPECT_EQ(program.WaitForExit(Patience), 0) << program.Errors();
+  }
+}
+
+// SDL cannot start its Wayland video on a compositor without any seat (its process would
+// crash): the program says so and shows through X where there is one, or ends as without a
+// display.
+TEST(Wayland, OnACompositorWithoutASeatTheProgramSaysWhyAndTriesX) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> env;
+    bool onX;
+  } cases[] = {
+      {"with the session's X display", {"DISPLAY="}, true},
+      {"without an X display", {}, false},
+      {"Wayland asked for by the user", {"DISPLAY=", "SDL_VIDEODRIVER=wayland"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SwayOptions seatless;
+    seatless.seat = false;
+    SwaySession s(seatless);
+    RunningProgram& program = s.Start({"--window"}, c.env);
+    if (c.onX) {
+      EXPECT_TRUE(WaitUntil([&] { return s.sway.Outer().FindWindow("ABC Corner").has_value(); }, Patience))
+          << program.Errors();
+      EXPECT_TRUE(s.HeardChimes(1));
+      program.Signal(SIGTERM);
+      EXPECT_EQ(program.WaitForExit(Patience), 255);
+    } else {
+      // As without any display: the graphics start's error, status 1.
+      EXPECT_EQ(program.WaitForExit(Patience), 1);
+      EXPECT_NE(program.Output().find("Graphics hardware not detected"), std::string::npos) << program.Output();
+    }
+    EXPECT_NE(program.Errors().find("the Wayland desktop has no seat"), std::string::npos) << program.Errors();
   }
 }
 

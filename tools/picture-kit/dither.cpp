@@ -64,8 +64,8 @@ bool Similar(const Colour3& a, const Colour3& b) {
   return true;
 }
 
-// A photo's flat pixels take the one of the 16 nearest them, when every drawn pixel within
-// PhotoReach of them has that nearest colour too.
+// Beyond the flat areas of a drawing, a photo's flat pixels take the one of the 16 nearest them,
+// when every drawn pixel within PhotoReach of them has that nearest colour too.
 constexpr int PhotoReach = 1;
 // How much of each pixel's error a photo's shading carries on to its neighbours: less than all,
 // so that the grain the mixing makes stays calm, at some cost in the shading's exact lightness.
@@ -80,7 +80,7 @@ void FindPhotoFlats(IndexedImage& canvas, const std::vector<Colour3>& colours, c
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const std::size_t i = canvas.Index(x, y);
-      if (!drawn[i]) continue;
+      if (!drawn[i] || flat[i]) continue;
       bool alike = true;
       for (int j = std::max(0, y - PhotoReach); j <= std::min(h - 1, y + PhotoReach) && alike; ++j)
         for (int k = std::max(0, x - PhotoReach); k <= std::min(w - 1, x + PhotoReach); ++k) {
@@ -116,9 +116,6 @@ void DitherOnto(IndexedImage& canvas, const ColourImage& layer, Drawing drawing)
   // Flat pixels take their area colour, and so do the pixels of the layer's outline (partly
   // transparent ones), in their own colour as if opaque: a hard edge, with no ring of mixed dots.
   std::vector<bool> flat(canvas.pixels.size(), false);
-  if (drawing == Drawing::Photo) {
-    FindPhotoFlats(canvas, colours, drawn, flat);
-  } else {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const std::size_t i = canvas.Index(x, y);
@@ -144,7 +141,7 @@ void DitherOnto(IndexedImage& canvas, const ColourImage& layer, Drawing drawing)
     }
   for (std::size_t i = 0; i < colours.size(); ++i)
     if (flat[i]) canvas.pixels[i] = AreaColour(colours[i][0], colours[i][1], colours[i][2]);
-  }
+  if (drawing == Drawing::Photo) FindPhotoFlats(canvas, colours, drawn, flat);
 
   // The rest by error diffusion among themselves. Errors for this row and the next, with a
   // spare cell at either end.

@@ -16,10 +16,10 @@ namespace picture_kit {
 // the 16 by Floyd-Steinberg error diffusion along serpentine rows; no error spreads into flat
 // pixels or into the canvas outside the layer, so both keep clean edges.
 //
-// A photo is different: its colours seldom stand still, so there a pixel is flat when the pixels
-// around it all lie nearest the same one of the 16, and takes that one; only where they change
-// from one of the 16 to another is it mixed, so a smooth area shows in one colour and shading as
-// a blend of the colours it lies between.
+// A photo's colours seldom stand still, so there a pixel is flat also when the pixels around it
+// all lie nearest the same one of the 16, and takes that one; only where they change from one of
+// the 16 to another is it mixed, so a smooth area shows in one colour and shading as a blend of
+// the colours it lies between. A photo's mixing carries on only part of each pixel's error.
 enum class Drawing { Artwork, Photo };
 void DitherOnto(IndexedImage& canvas, const ColourImage& layer, Drawing drawing = Drawing::Artwork);
 

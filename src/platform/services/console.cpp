@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/machine.h"
+#include "platform/services/clock.h"
 #include "platform/services/keyboard.h"
 
 namespace platform {
@@ -67,8 +68,8 @@ void Write(std::string_view text) {
   for (char ch : text) platform::TheConsole().Put(ch);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
-  platform::TheMachine().ConsoleWrote(text, false);
-  platform::TheMachine().ScreenChanged();
+  platform::TheMachine().ConsoleWrote(platform::ProgramTimeMs(), text, false);
+  platform::TheMachine().ScreenChanged(platform::ProgramTimeMs());
 }
 
 void WriteLn(std::string_view text) {
@@ -77,6 +78,6 @@ void WriteLn(std::string_view text) {
   platform::TheConsole().NewLine();
   std::fputs("\r\n", stdout);
   std::fflush(stdout);
-  platform::TheMachine().ConsoleWrote({}, true);
-  platform::TheMachine().ScreenChanged();
+  platform::TheMachine().ConsoleWrote(platform::ProgramTimeMs(), {}, true);
+  platform::TheMachine().ScreenChanged(platform::ProgramTimeMs());
 }

@@ -1,7 +1,8 @@
 // The program's error sites: each checked file, heap and printer call of the program that can
 // end the run with a runtime error, and the place of failure its report gives ("Runtime error
 // 160 at 774A:005A."). The places are fixed here, one a site, so that moving or editing code
-// changes no report; they are the places the program has always reported for these calls.
+// changes no report. The places are those these calls reported before the table; a new site
+// gets a place of its own.
 #pragma once
 
 #include <array>
@@ -11,16 +12,16 @@
 namespace platform {
 
 enum class ErrorSite : uint8_t {
-  PictureOpen,   // opening a card or icon picture file
-  PictureBlock,  // the heap block its pixels are read into
-  PictureRead,   // reading its pixels
-  PictureClose,  // closing it
+  PictureOpen,     // opening a card or icon picture file
+  PictureBlock,    // the heap block its pixels are read into
+  PictureRead,     // reading its pixels
+  PictureClose,    // closing it
   PictureDropped,  // closing a picture file whose load a restart cut short
-  FormLine,      // writing a line of the order form to the printer
-  FormLineEnd,   // the line's end
-  FormOpen,      // opening the printer for the order form
-  FormPrinted,   // closing the printer after printing the form
-  FormUnprinted, // closing it when the parent answered no
+  FormLine,        // writing a line of the order form to the printer
+  FormLineEnd,     // the line's end
+  FormOpen,        // opening the printer for the order form
+  FormPrinted,     // closing the printer after printing the form
+  FormUnprinted,   // closing it when the parent answered no
 };
 
 // A place of failure as the report shows it, SSSS:OOOO.

@@ -88,7 +88,7 @@ void CheckBreak() {
 
 void WaitUntilKeyPressed() {
   while (!KeyPressed()) {
-    TheMachine().WaitForInput();
+    TheMachine().WaitForInput(ProgramTimeMs());
     CatchUpAfterWait();
   }
 }
@@ -131,7 +131,7 @@ char ReadKey() {
     }
     TheMachine().PollInput();
     if (queue.empty() && !breakPending && !parentExitPending && !windowClosePending) {
-      TheMachine().WaitForInput();
+      TheMachine().WaitForInput(ProgramTimeMs());
       CatchUpAfterWait();
     }
   }

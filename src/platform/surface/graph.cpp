@@ -5,6 +5,7 @@
 
 #include "platform/fonts/builtin_fonts.h"
 #include "platform/machine.h"
+#include "platform/services/clock.h"
 #include "platform/services/console.h"
 #include "platform/surface/builtin_blocks.h"
 #include "platform/surface/graph.h"
@@ -23,11 +24,11 @@ void SwitchDisplay(DisplayMode mode) {
   Surface& s = TheSurface();
   if (s.display == mode) return;
   s.display = mode;
-  TheMachine().DisplaySwitched(mode);
-  TheMachine().ScreenChanged();
+  TheMachine().DisplaySwitched(ProgramTimeMs(), mode);
+  TheMachine().ScreenChanged(ProgramTimeMs());
 }
 
-void ScreenTouched() { TheMachine().ScreenChanged(); }
+void ScreenTouched() { TheMachine().ScreenChanged(ProgramTimeMs()); }
 
 DisplayMode CurrentDisplayMode() { return TheSurface().display; }
 const uint8_t* PagePixels(int page) { return TheSurface().pages[page & 1].data(); }

@@ -160,7 +160,8 @@ void HeadlessMachine::SleepUntilMs(uint64_t programMs) {
   if (programMs > clock_) clock_ = programMs;
 }
 
-void HeadlessMachine::WaitForInput() {
+// The trace keeps the machine's own clock, the time the script has reached, as its other lines.
+void HeadlessMachine::WaitForInput(uint64_t) {
   Trace(clock_, "wait");
   if (traceResources_)
     Trace(clock_, "resources heap " + std::to_string(HeapInUse()) + " files " + std::to_string(OpenFileCount()) +
@@ -179,11 +180,11 @@ void HeadlessMachine::SpeakerChanged(uint64_t programMs, unsigned frequencyHz) {
   Trace(programMs, SpeakerTraceLine(frequencyHz));
 }
 
-void HeadlessMachine::DisplaySwitched(DisplayMode mode) {
+void HeadlessMachine::DisplaySwitched(uint64_t, DisplayMode mode) {
   Trace(clock_, DisplayTraceLine(mode));
 }
 
-void HeadlessMachine::ConsoleWrote(std::string_view text, bool lineEnd) {
+void HeadlessMachine::ConsoleWrote(uint64_t, std::string_view text, bool lineEnd) {
   Trace(clock_, ConsoleTraceLine(text, lineEnd));
 }
 

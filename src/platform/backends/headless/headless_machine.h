@@ -29,12 +29,12 @@ class HeadlessMachine final : public Machine {
   bool OpenDisplay() override { return hasDisplay_; }
   uint64_t WallClockMs() override { return clock_; }
   void SleepUntilMs(uint64_t programMs) override;
-  void WaitForInput() override;
+  void WaitForInput(uint64_t programMs) override;
   void PollInput() override { TakeDueTokens(clock_); }
   void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override;
-  void ScreenChanged() override {}
-  void DisplaySwitched(DisplayMode mode) override;
-  void ConsoleWrote(std::string_view text, bool lineEnd) override;
+  void ScreenChanged(uint64_t) override {}
+  void DisplaySwitched(uint64_t programMs, DisplayMode mode) override;
+  void ConsoleWrote(uint64_t programMs, std::string_view text, bool lineEnd) override;
   void Ending(uint64_t nowMs, WayOut way, int status) override;
   void Interrupted(int status) override;
 

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/backends/sdl/one_copy.h"
 #include "platform/backends/sdl/sdl_display.h"
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_speaker.h"
+#include "platform/backends/sdl/wayland_seat.h"
 #include "platform/backends/sdl/x_window_watch.h"
 #include "platform/input.h"
 #include "platform/services/run_end.h"
@@ -23,13 +25,26 @@ namespace {
 
 // On a Wayland desktop the window is the compositor's own, not one in XWayland: only there do
 // the keyboard hold in full screen, the output's scale and the smallest size reach the desktop.
-// X is the fallback when the Wayland display cannot be reached. SDL_VIDEODRIVER set by the user
-// wins over this hint. The Wayland app id is the menu entry's name, whatever the program file is
-// called.
-void PreferTheNativeDesktop() {
-  if (const char* wayland = SDL_getenv("WAYLAND_DISPLAY"); wayland != nullptr && *wayland != '\0')
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+// X is the fallback when the Wayland display cannot be reached, and the only choice on a
+// Wayland desktop without a seat, where SDL's Wayland video would crash. SDL_VIDEODRIVER set by
+// the user wins over this hint. False when no driver may be tried at all: the user asked for
+// Wayland on such a desktop. The Wayland app id is the menu entry's name, whatever the program
+// file is called.
+bool ChooseTheVideoDriver() {
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "abc-corner", 0);
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if (wayland == nullptr || *wayland == '\0') return true;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool userAsked = asked != nullptr && *asked != '\0';
+  if (userAsked && std::strstr(asked, "wayland") == nullptr) return true;
+  const bool seat = FindWaylandSeat() != WaylandSeat::Absent;
+  if (userAsked) {
+    if (!seat) std::fputs("abc-corner: no display: the Wayland desktop has no seat, where SDL cannot run\n", stderr);
+    return seat;
+  }
+  if (!seat) std::fputs("abc-corner: the Wayland desktop has no seat, where SDL cannot run: trying X\n", stderr);
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, seat ? "wayland,x11" : "x11");
+  return true;
 }
 
 // A change to the screen is shown at the latest this long after the frame before it.
@@ -90,7 +105,7 @@ class SdlMachineImpl final : public SdlMachine {
     }
   }
 
-  void WaitForInput() override {
+  void WaitForInput(uint64_t) override {
     if (dirty_) PresentNow();
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) {
@@ -109,7 +124,7 @@ class SdlMachineImpl final : public SdlMachine {
 
   void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override { speaker_.Changed(programMs, frequencyHz); }
 
-  void ScreenChanged() override {
+  void ScreenChanged(uint64_t) override {
     dirty_ = true;
     // Drawing goes on between waits too (pictures loading): show it frame by frame, and keep
     // answering the window meanwhile.
@@ -119,8 +134,8 @@ class SdlMachineImpl final : public SdlMachine {
     }
   }
 
-  void DisplaySwitched(DisplayMode) override { dirty_ = true; }
-  void ConsoleWrote(std::string_view, bool) override {}
+  void DisplaySwitched(uint64_t, DisplayMode) override { dirty_ = true; }
+  void ConsoleWrote(uint64_t, std::string_view, bool) override {}
 
   // On the signal thread: only the speaker, which has a lock of its own; the display may be
   // what the program thread is stuck in.
@@ -145,7 +160,7 @@ class SdlMachineImpl final : public SdlMachine {
 
  private:
   void OpenWindowAndSound() {
-    PreferTheNativeDesktop();
+    if (!ChooseTheVideoDriver()) return;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "abc-corner: no display: %s\n", SDL_GetError());
       return;

@@ -13,7 +13,6 @@
 #include "platform/backends/web/web_speaker.h"
 #include "platform/input.h"
 #include "platform/key_meaning.h"
-#include "platform/services/clock.h"
 #include "platform/surface/shown_picture.h"
 #include "platform/surface/text_cursor.h"
 #include "platform/trace_lines.h"
@@ -47,6 +46,7 @@ class WebMachine final : public Machine {
   uint64_t WallClockMs() override { return static_cast<uint64_t>(RealMs() - forgivenMs_); }
 
   void SleepUntilMs(uint64_t programMs) override {
+    programMs_ = programMs;
     if (dirty_) PresentNow();
     const double until = static_cast<double>(programMs);
     for (;;) {
@@ -60,9 +60,10 @@ class WebMachine final : public Machine {
     }
   }
 
-  void WaitForInput() override {
+  void WaitForInput(uint64_t programMs) override {
+    programMs_ = programMs;
     if (dirty_) PresentNow();
-    Trace(ProgramTimeMs(), "wait");
+    Trace(programMs, "wait");
     abc_page_wait_for_input();
     forgivenMs_ = 0;  // after a wait for a key, program time catches up with the clock
   }
@@ -73,11 +74,13 @@ class WebMachine final : public Machine {
   }
 
   void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override {
+    programMs_ = programMs;
     HandOver(speaker_.Changed(programMs, frequencyHz));
     Trace(programMs, SpeakerTraceLine(frequencyHz));
   }
 
-  void ScreenChanged() override {
+  void ScreenChanged(uint64_t programMs) override {
+    programMs_ = programMs;
     dirty_ = true;
     // Drawing goes on between waits too (pictures loading): show it frame by frame, letting
     // the page draw meanwhile.
@@ -87,13 +90,15 @@ class WebMachine final : public Machine {
     }
   }
 
-  void DisplaySwitched(DisplayMode mode) override {
+  void DisplaySwitched(uint64_t programMs, DisplayMode mode) override {
+    programMs_ = programMs;
     dirty_ = true;
-    Trace(ProgramTimeMs(), DisplayTraceLine(mode));
+    Trace(programMs, DisplayTraceLine(mode));
   }
 
-  void ConsoleWrote(std::string_view text, bool lineEnd) override {
-    Trace(ProgramTimeMs(), ConsoleTraceLine(text, lineEnd));
+  void ConsoleWrote(uint64_t programMs, std::string_view text, bool lineEnd) override {
+    programMs_ = programMs;
+    Trace(programMs, ConsoleTraceLine(text, lineEnd));
   }
 
   void Ending(uint64_t nowMs, WayOut, int status) override {
@@ -138,7 +143,9 @@ class WebMachine final : public Machine {
     if (pitch) abc_page_audio_pitch(static_cast<double>(pitch->at), pitch->hz);
   }
 
-  void TraceKey(Keystroke key) { Trace(ProgramTimeMs(), KeyTraceLine(key)); }
+  // The page's events come only while the program sleeps, waits or yields inside one of the
+  // calls above, so the program time they happen at is the one that call handed down.
+  void TraceKey(Keystroke key) { Trace(programMs_, KeyTraceLine(key)); }
 
   void PresentNow() {
     dirty_ = false;
@@ -153,6 +160,7 @@ class WebMachine final : public Machine {
     if (trace_) abc_page_trace((std::to_string(t) + " " + line).c_str());
   }
 
+  uint64_t programMs_ = 0;  // the program time the last call handed down
   double start_ = 0;
   double forgivenMs_ = 0;
   double lastPresentMs_ = 0;
