@@ -112,13 +112,17 @@ deb: deps-deb build
 	cd $(BUILD) && cpack -G DEB
 
 # The quick suite (the soak tests apart), then its programs shuffled, then sanitizers and
-# fuzzing. The page tests need the web build, made every time.
+# fuzzing; each part runs whatever the one before it found, and make test fails if any did.
+# The page tests need the web build, made every time.
 test: build-tests
 	@$(MAKE) --no-print-directory web
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE soak
-	@$(MAKE) --no-print-directory test-shuffled
-	@$(MAKE) --no-print-directory test-sanitized
-	@$(MAKE) --no-print-directory test-fuzz
+	@status=0; \
+	(cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE soak) || status=1; \
+	$(MAKE) --no-print-directory test-shuffled || status=1; \
+	$(MAKE) --no-print-directory test-sanitized || status=1; \
+	$(MAKE) --no-print-directory test-fuzz || status=1; \
+	if [ $$status != 0 ]; then echo "make test: some tests failed (see above)"; fi; \
+	exit $$status
 
 # The test programs that run outside real time, each as one process with its tests in a shuffled
 # order: a fresh seed each time (printed), or ABC_SHUFFLE_SEED=N to run an order again.

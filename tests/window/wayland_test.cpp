@@ -165,6 +165,12 @@ TEST(Wayland, TheSmallestWindowIsPassedToTheCompositor) {
   RunningProgram& program = s.Start({"--window"}, {"WAYLAND_DEBUG=1"});
   ASSERT_TRUE(s.HeardChimes(1));
   EXPECT_TRUE(s.Asked("set_min_size(640, 480)"));
+  // Made smaller, the window keeps the smallest size (with the compositor's borders).
+  ASSERT_TRUE(s.sway.Command("[app_id=\"^abc-corner$\"] resize set 300 200"));
+  EXPECT_TRUE(WaitUntil([&] {
+    const auto [width, height] = s.sway.SizeOf("abc-corner");
+    return width >= 640 && width < 660 && height >= 480 && height < 500;
+  }, Patience)) << s.sway.SizeOf("abc-corner").first << " x " << s.sway.SizeOf("abc-corner").second;
   s.Close();
   EXPECT_EQ(program.WaitForExit(Patience), 0);
 }
