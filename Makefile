@@ -11,6 +11,7 @@ PACKAGES := \
   pkg-config \
   zlib1g-dev \
   libsdl2-dev \
+  libx11-dev \
   libwayland-dev \
   hershey-fonts-data \
   console-setup-linux \
@@ -44,7 +45,6 @@ TEST_PACKAGES := \
   cups-client \
   xvfb \
   xdotool \
-  libx11-dev \
   libxtst-dev \
   openbox \
   sway \

@@ -20,9 +20,14 @@ bool PostKeystroke(Keystroke key);
 void PostBreak();
 // The break key as typed (Ctrl+Break): a break, unless the child lock is on; true if it was.
 bool PostBreakKey();
-// The window was closed: the quick exit, ending the run at once with status 0; under the child
-// lock nothing happens.
-void PostWindowClose();
+// The window was closed (or another program closed or destroyed it): the program takes the
+// quick exit, ending the run with status 0, as soon as the backend's call returns to it;
+// under the child lock nothing happens. True when the close was taken: a backend then returns
+// from a sleep at once.
+bool PostWindowClose();
+// The window is gone (another program destroyed it): the same quick exit, under the child
+// lock too, since nothing can be shown any more. Always true.
+bool PostWindowGone();
 // Whether the window may leave full screen now (F11): not under the child lock, where the
 // desktop behind it would be one key away.
 bool MayLeaveFullScreen();

@@ -57,12 +57,12 @@ static_assert(platform::TapZonesFit(LockedMenuTaps, LockedMenuKeySet));
   Halt(0);
 }
 
-[[noreturn]] void QuickExit() {
+}  // namespace
+
+void QuickExit() {
   CloseGraph();
   Halt(0);
 }
-
-}  // namespace
 
 void DrawMenu() {
   SetBkColor(1);

@@ -39,6 +39,7 @@ void RunProgram() {
   RegisterDriverChecked(EgaVgaDriverBlock);
   RegisterFontChecked(TriplexFontBlock);
   RegisterFontChecked(SansSerifFontBlock);
+  platform::SetWindowCloseExit(QuickExit);
   for (;;) {
     try {
       StartGraphics();

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <numeric>
+#include <sstream>
 #include <string>
 
 #include "audio_analysis.h"
@@ -149,6 +152,59 @@ TEST(Desktop, TheWindowCannotBeMadeSmallerThan640By480) {
   EXPECT_TRUE(s.Shows(Shots().menu));
   s.desktop.Key("equal");
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+// The menu entry's actions, each as its Exec line says (the options after the program), from
+// the entry the package installs.
+std::map<std::string, std::vector<std::string>> MenuEntryActions() {
+  std::ifstream in(fs::path(ABC_SOURCE_DIR) / "data" / "abc-corner.desktop.in");
+  std::map<std::string, std::vector<std::string>> actions;
+  std::string line, group;
+  while (std::getline(in, line)) {
+    if (line.starts_with("[")) group = line;
+    if (!group.starts_with("[Desktop Action ") || !line.starts_with("Exec=")) continue;
+    std::istringstream words(line.substr(5));
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) args.push_back(word);
+    args.erase(args.begin());  // the program
+    actions[group.substr(16, group.size() - 17)] = args;
+  }
+  return actions;
+}
+
+TEST(Desktop, TheMenuEntrysActionsPlayWithTheChildLockAndInAWindow) {
+  auto actions = MenuEntryActions();
+  ASSERT_EQ(actions.size(), 2u);
+  {
+    // In a window titled as the menu entry names the program, which the desktop may close.
+    Session s(actions["window"], {}, true);
+    s.WindowShown();  // found by its title, "ABC Corner"
+    ASSERT_TRUE(s.Shows(Shots().menu));
+    const WindowPlace place = s.desktop.PlaceOf(s.window);
+    EXPECT_LT(place.width, 1024);
+    EXPECT_LT(place.height, 768);
+    const auto state = s.desktop.WindowState(s.window);
+    EXPECT_EQ(std::count(state.begin(), state.end(), "_NET_WM_STATE_FULLSCREEN"), 0);
+    s.desktop.RequestClose(s.window);
+    EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+  }
+  {
+    // Full screen under the lock: closing the window does nothing, the parent's key leaves.
+    Session s(actions["child-lock"], {}, true);
+    s.WindowShown();
+    ASSERT_TRUE(s.Shows(Shots().menu));
+    ASSERT_TRUE(s.HeardChimes(1));
+    const auto state = s.desktop.WindowState(s.window);
+    EXPECT_EQ(std::count(state.begin(), state.end(), "_NET_WM_STATE_FULLSCREEN"), 1);
+    s.desktop.RequestClose(s.window);
+    s.desktop.Key("q");
+    ASSERT_TRUE(s.HeardChimes(2));
+    EXPECT_FALSE(s.program.WaitForExit(std::chrono::milliseconds(0)).has_value());
+    s.desktop.Key("i");
+    ASSERT_TRUE(s.Shows(Shots().info));
+    s.desktop.Key("ctrl+alt+shift+q");
+    EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+  }
 }
 
 TEST(Desktop, ASecondStartOnTheSameDisplayRaisesTheFirstAndEnds) {

@@ -153,6 +153,10 @@ const WayOut WaysOut[] = {
     {"F3", {}, [](Session& s) { InTheMenu(s); s.desktop.Key("F3"); }, 0},
     {"X and the farewell", {}, [](Session& s) { InTheMenu(s); s.desktop.Key("x"); }, 0},
     {"closing the window mid-note", {}, [](Session& s) { IntoTheSong(s); s.desktop.RequestClose(s.window); }, 0},
+    {"another program destroying the window mid-note", {},
+     [](Session& s) { IntoTheSong(s); s.desktop.Destroy(s.window); }, 0},
+    {"another program destroying the window in the menu", {},
+     [](Session& s) { InTheMenu(s); s.desktop.Destroy(s.window); }, 0},
     {"Ctrl+Break mid-note", {}, [](Session& s) { IntoTheSong(s); s.desktop.Key("ctrl+Pause"); }, 255},
     {"SIGTERM", {}, [](Session& s) { IntoTheSong(s); s.program.Signal(SIGTERM); }, 255},
     {"SIGHUP", {}, [](Session& s) { IntoTheSong(s); s.program.Signal(SIGHUP); }, 255},
@@ -216,6 +220,7 @@ void EndsAtRestEveryTime(const WayOut& way, int runs) {
       Outcome outcome = started[k].get();
       EXPECT_EQ(outcome.status, way.status) << outcome.errors;
       EXPECT_TRUE(outcome.atRest);
+      EXPECT_EQ(outcome.errors.find("X Error"), std::string::npos) << outcome.errors;
     }
   }
 }

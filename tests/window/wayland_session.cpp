@@ -145,16 +145,32 @@ bool NestedSway::Command(const std::string& command) {
   return swaymsg.WaitForExit(30s) == 0;
 }
 
-bool NestedSway::Focused(const std::string& appId) {
+std::string NestedSway::Tree() {
   RunningProgram swaymsg(AsUser({"/usr/bin/swaymsg", "--socket", ipc_, "--raw", "--type", "get_tree"}), home_,
                          ToolEnvironment());
-  if (swaymsg.WaitForExit(30s) != 0) return false;
-  // A window is a node without nodes of its own: the last "focused" before its app id is its own.
-  const std::string tree = swaymsg.Output();
+  return swaymsg.WaitForExit(30s) == 0 ? swaymsg.Output() : "";
+}
+
+// A window is a node without nodes of its own: the last of a key before its app id in the
+// tree is its own.
+bool NestedSway::Focused(const std::string& appId) {
+  const std::string tree = Tree();
   const std::size_t app = tree.find("\"app_id\": \"" + appId + "\"");
   if (app == std::string::npos) return false;
   const std::size_t focused = tree.rfind("\"focused\": ", app);
   return focused != std::string::npos && tree.compare(focused, 15, "\"focused\": true") == 0;
+}
+
+std::pair<int, int> NestedSway::SizeOf(const std::string& appId) {
+  const std::string tree = Tree();
+  const std::size_t app = tree.find("\"app_id\": \"" + appId + "\"");
+  const std::size_t rect = app == std::string::npos ? app : tree.rfind("\"rect\": {", app);
+  if (rect == std::string::npos) return {0, 0};
+  auto number = [&](const std::string& key) {
+    const std::size_t at = tree.find("\"" + key + "\": ", rect);
+    return at == std::string::npos || at > app ? 0 : std::atoi(tree.c_str() + at + key.size() + 4);
+  };
+  return {number("width"), number("height")};
 }
 
 std::vector<std::string> NestedSway::ShortcutsTaken() const { return NonEmptyLines(ReadAll(shortcuts_)); }

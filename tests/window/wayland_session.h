@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/png_image.h"
@@ -69,6 +70,8 @@ class NestedSway {
   bool Command(const std::string& command);
   // Whether sway's focus is on the window of that app id.
   bool Focused(const std::string& appId);
+  // The size sway gives the window of that app id, with its borders (0 x 0 for none).
+  std::pair<int, int> SizeOf(const std::string& appId);
   // The desktop's shortcuts sway took so far ("alt+Tab", "super", "super+d", "alt+F4",
   // "super+F12"), each time one fired, in no particular order.
   std::vector<std::string> ShortcutsTaken() const;
@@ -81,4 +84,5 @@ class NestedSway {
   std::string name_, ipc_;     // sway's own display and its command socket
   std::string programsDisplay_;  // sway's, or the seatless proxy's
   std::vector<std::string> ToolEnvironment() const;  // grim's and swaymsg's: sway's own display
+  std::string Tree();  // sway's tree of outputs, workspaces and windows, as JSON
 };

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/harness.h"
@@ -155,6 +156,14 @@ TEST(Wayland, AtScale2TheWindowDrawsInTheOutputsPixelsAndTheOutlinesShowEquallyT
     const PngImage screen = s.sway.Capture();
     ASSERT_EQ(screen.width, width);
     EXPECT_TRUE(MenuOutlinesEvenAndCrisp(screen, s.FullScreenPicture()));
+    // A click finds the page's point where it shows: the "I" in the first line's brackets,
+    // then anywhere on the information screen, which takes the menu back.
+    ASSERT_TRUE(s.HeardChimes(1));
+    for (const auto& [x, y, reference] : {std::tuple{215, 53, &Shots().info}, std::tuple{600, 20, &Shots().menu}}) {
+      const auto [desktopX, desktopY] = DesktopPointOf(s.FullScreenPicture(), x, y);
+      s.sway.Outer().Click(desktopX, desktopY);
+      EXPECT_TRUE(s.ShowsFullScreen(*reference));
+    }
     s.sway.Key("equal");
     EXPECT_EQ(program.WaitForExit(Patience), 0);
   }
@@ -165,6 +174,12 @@ TEST(Wayland, TheSmallestWindowIsPassedToTheCompositor) {
   RunningProgram& program = s.Start({"--window"}, {"WAYLAND_DEBUG=1"});
   ASSERT_TRUE(s.HeardChimes(1));
   EXPECT_TRUE(s.Asked("set_min_size(640, 480)"));
+  // Made smaller, the window keeps the smallest size (with the compositor's borders).
+  ASSERT_TRUE(s.sway.Command("[app_id=\"^abc-corner$\"] resize set 300 200"));
+  EXPECT_TRUE(WaitUntil([&] {
+    const auto [width, height] = s.sway.SizeOf("abc-corner");
+    return width >= 640 && width < 660 && height >= 480 && height < 500;
+  }, Patience)) << s.sway.SizeOf("abc-corner").first << " x " << s.sway.SizeOf("abc-corner").second;
   s.Close();
   EXPECT_EQ(program.WaitForExit(Patience), 0);
 }

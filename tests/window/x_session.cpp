@@ -182,6 +182,11 @@ void VirtualDesktop::RequestClose(unsigned long window) {
   XFlush(d);
 }
 
+void VirtualDesktop::Destroy(unsigned long window) {
+  if (!RunOnDisplay(name_, {"/usr/bin/xdotool", "windowclose", std::to_string(window)}))
+    throw std::runtime_error("xdotool windowclose failed");
+}
+
 void VirtualDesktop::Key(const std::string& keys) {
   if (!RunOnDisplay(name_, {"/usr/bin/xdotool", "key", keys})) throw std::runtime_error("xdotool key " + keys + " failed");
 }

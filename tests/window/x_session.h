@@ -42,6 +42,8 @@ class VirtualDesktop {
   std::string ClassOf(unsigned long window);
   // What the window manager does for the close button: asks the window to close.
   void RequestClose(unsigned long window);
+  // Destroys the window as another program would (xdotool windowclose).
+  void Destroy(unsigned long window);
   // Types keys with xdotool ("q", "Next", "ctrl+Pause", ...); throws when xdotool fails.
   void Key(const std::string& keys);
   // Moves the pointer to a point of the screen, with xdotool.

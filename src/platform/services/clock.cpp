@@ -1,6 +1,7 @@
 #include "platform/services/clock.h"
 
 #include "platform/machine.h"
+#include "platform/services/keyboard.h"
 
 namespace platform {
 namespace {
@@ -32,4 +33,5 @@ void Delay(unsigned ms) {
   if (ms == 0) return;
   platform::programTime = platform::StampNowMs() + ms;
   platform::TheMachine().SleepUntilMs(platform::programTime);
+  platform::CheckWindowClose();  // a close cuts the sleep short
 }

@@ -17,6 +17,8 @@ bool breakPending = false;
 bool childLock = false;
 bool parentExitPending = false;
 void (*parentExit)() = nullptr;
+bool windowClosePending = false;
+void (*windowCloseExit)() = nullptr;
 
 // Carries out the parent's way out if it is pending.
 void CheckParentExit() {
@@ -44,8 +46,24 @@ bool PostBreakKey() {
   return true;
 }
 
-void PostWindowClose() {
-  if (!childLock) Halt(0);
+bool PostWindowClose() {
+  if (childLock) return false;
+  windowClosePending = true;
+  return true;
+}
+
+bool PostWindowGone() {
+  windowClosePending = true;
+  return true;
+}
+
+void SetWindowCloseExit(void (*leave)()) { windowCloseExit = leave; }
+
+void CheckWindowClose() {
+  if (!windowClosePending) return;
+  windowClosePending = false;
+  if (windowCloseExit != nullptr) windowCloseExit();
+  Halt(0);
 }
 
 bool MayLeaveFullScreen() { return !childLock; }
@@ -80,12 +98,14 @@ void ResetKeyboard() {
   secondHalfPending = false;
   breakPending = false;
   parentExitPending = false;
+  windowClosePending = false;
 }
 
 }  // namespace platform
 
 bool KeyPressed() {
   platform::TheMachine().PollInput();
+  platform::CheckWindowClose();
   platform::CheckParentExit();
   return platform::secondHalfPending || !platform::queue.empty() || platform::breakPending;
 }
@@ -93,6 +113,7 @@ bool KeyPressed() {
 char ReadKey() {
   using namespace platform;
   for (;;) {
+    CheckWindowClose();
     CheckBreak();
     CheckParentExit();
     if (secondHalfPending) {
@@ -109,7 +130,7 @@ char ReadKey() {
       return static_cast<char>(key.ch);
     }
     TheMachine().PollInput();
-    if (queue.empty() && !breakPending && !parentExitPending) {
+    if (queue.empty() && !breakPending && !parentExitPending && !windowClosePending) {
       TheMachine().WaitForInput(ProgramTimeMs());
       CatchUpAfterWait();
     }

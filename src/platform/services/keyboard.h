@@ -21,6 +21,12 @@ void SetChildLock(bool on);
 bool ChildLockOn();
 // What the parent's way out does where the program is now (the program sets it as it goes).
 void SetParentExit(void (*leave)());
+// The program's quick exit, which a closed window takes (see PostWindowClose); without one
+// the run simply ends with status 0.
+void SetWindowCloseExit(void (*leave)());
+// Takes the quick exit if the window was closed; called wherever the program gets control
+// back from the machine (key reads, KeyPressed, Delay).
+void CheckWindowClose();
 
 // Blocks until a keystroke is pending, without consuming it.
 void WaitUntilKeyPressed();

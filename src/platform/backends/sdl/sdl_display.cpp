@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/sdl_display.h"
 
+#include "platform/backends/sdl/x_window_watch.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +71,7 @@ bool SdlDisplay::Open(bool fullScreen) {
   shown_.assign(page_.size(), 0);
   damaged_ = true;
   SetFullScreen(fullScreen);
+  WatchXWindow(window_);
   SDL_ShowWindow(window_);
   // On Wayland the smallest size reaches the compositor only once the window is shown.
   SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);

@@ -15,6 +15,7 @@
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_speaker.h"
 #include "platform/backends/sdl/wayland_seat.h"
+#include "platform/backends/sdl/x_window_watch.h"
 #include "platform/input.h"
 #include "platform/services/paced_clock.h"
 #include "platform/services/run_end.h"
@@ -82,6 +83,7 @@ class SdlMachineImpl final : public SdlMachine {
       if (clock_.Changed()) PresentNow();
       int waitMs = 0;
       if (clock_.Reached(programMs, waitMs)) return;
+      if (closing_) return;  // the program takes its quick exit at once
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, waitMs) != 0) {
         Handle(event);
@@ -130,6 +132,9 @@ class SdlMachineImpl final : public SdlMachine {
     if (ended_) return;
     ended_ = true;
     speaker_.Close(nowMs);
+    // A window another program destroyed is not let go of: every request on it would fail,
+    // and the process ends right after anyway.
+    if (XWindowGone()) return;
     display_.Close();
     SDL_Quit();
   }
@@ -179,11 +184,15 @@ class SdlMachineImpl final : public SdlMachine {
 
   void Handle(const SDL_Event& event) {
     if (ended_) return;
+    // Another program destroyed the window: there is nothing left to show, whatever the lock.
+    if (XWindowGone() && !closing_) closing_ = PostWindowGone();
     switch (event.type) {
       case SDL_QUIT:
         // Closing the window is the quick exit (unless the child lock is on).
-        PostWindowClose();
+        closing_ = PostWindowClose() || closing_;
         break;
+      case SDL_SYSWMEVENT:
+        break;  // only the window's destruction comes (see x_window_watch.h), seen below
       case SDL_KEYDOWN: {
         const KeyTaken taken = TakeKeyPress(SdlKeyPress(event.key.keysym.sym, event.key.keysym.mod), display_.FullScreen());
         // A key that means something of its own is not typed as text as well (Alt+X, Ctrl+A).
@@ -255,6 +264,7 @@ class SdlMachineImpl final : public SdlMachine {
   Uint32 raiseEvent_ = static_cast<Uint32>(-1);
   bool displayTried_ = false;
   bool ended_ = false;
+  bool closing_ = false;  // the window was closed: the program is on its way out
   bool keyTookText_ = false;
   SdlDisplay display_;
   SdlSpeaker speaker_;
