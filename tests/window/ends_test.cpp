@@ -135,6 +135,17 @@ TEST(Ends, ASignalEndsTheRunAtOnceInASongAndInTheFarewellWithTheSpeakerAtRest) {
     }
 }
 
+// The X server going away in the middle of a song (a kiosk's session ending) ends the run with
+// a line that says so, status 1 and the speaker at rest.
+TEST(Ends, TheDisplayGoingAwayEndsTheRunWithALineAndTheSpeakerAtRest) {
+  Session s({"--window"}, {}, false, 1024, 768, std::vector<std::string>{});
+  IntoTheSong(s);
+  s.desktop.StopServer();
+  EXPECT_EQ(s.program.WaitForExit(Patience), 1);
+  EXPECT_NE(s.program.Errors().find("abc-corner: the display went away\n"), std::string::npos) << s.program.Errors();
+  EXPECT_TRUE(EndsAtRest(audio_analysis::ReadFloatSamples(s.audio)));
+}
+
 // One way out, taken in a session of its own on a desktop of its own; its exit status.
 struct WayOut {
   const char* name;

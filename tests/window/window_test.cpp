@@ -73,6 +73,32 @@ TEST(Window, FullScreenByDefaultAndF11SwitchesToAWindowAndBack) {
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
 }
 
+// A bare X server (a kiosk started with xinit) has nobody to give full screen: the window covers
+// the screen itself, the whole picture in its 4:3 box, and F11 still leaves and enters it.
+TEST(Window, WithoutAWindowManagerFullScreenCoversTheScreenWithTheWholePicture) {
+  for (auto [w, h] : {std::pair{1000, 700}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    Session s({"--fullscreen"}, {}, false, w, h);
+    s.WindowShown();
+    const WindowPlace whole{0, 0, w, h};
+    auto covers = [&] {
+      const WindowPlace place = s.desktop.PlaceOf(s.window);
+      return place.x == 0 && place.y == 0 && place.width == w && place.height == h;
+    };
+    ASSERT_TRUE(WaitUntil(covers, Patience));
+    EXPECT_TRUE(s.Shows(Shots().menu));
+    EXPECT_TRUE(BlackAround(s.desktop.Capture(), whole, s.Picture()));
+    s.desktop.Key("F11");
+    ASSERT_TRUE(WaitUntil([&] { return !covers(); }, Patience));
+    EXPECT_TRUE(s.Shows(Shots().menu));
+    s.desktop.Key("F11");
+    ASSERT_TRUE(WaitUntil(covers, Patience));
+    EXPECT_TRUE(s.Shows(Shots().menu));
+    s.desktop.Key("equal");
+    EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+  }
+}
+
 TEST(Window, TheLastOfWindowAndFullscreenHolds) {
   struct Case {
     std::vector<std::string> args;

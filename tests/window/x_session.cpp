@@ -79,6 +79,17 @@ VirtualDesktop::~VirtualDesktop() {
   }
 }
 
+void VirtualDesktop::StopServer() {
+  windowManager_.reset();
+  if (display_ != nullptr) XCloseDisplay(X(display_));
+  display_ = nullptr;
+  if (server_) {
+    server_->Signal(SIGTERM);
+    server_->WaitForExit(std::chrono::seconds(10));
+  }
+  server_.reset();
+}
+
 PngImage VirtualDesktop::Capture() {
   Display* d = X(display_);
   Window root = DefaultRootWindow(d);

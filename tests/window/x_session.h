@@ -29,6 +29,10 @@ class VirtualDesktop {
 
   const std::string& Name() const { return name_; }  // ":N"
 
+  // The X server goes away (as when a kiosk's session ends), with the window manager; nothing
+  // else of the desktop may be used after.
+  void StopServer();
+
   // Starts a window manager (openbox), as a desktop has; waits until it manages the screen.
   void StartWindowManager();
 

@@ -215,6 +215,8 @@ void SetColor(int color) { TheSurface().state.color = color & 15; }
 int GetColor() { return TheSurface().state.color; }
 
 void SetBkColor(int color) {
+  // The same colour again changes no pixel: nothing to show anew.
+  if (TheSurface().state.bkColor == (color & 15)) return;
   TheSurface().state.bkColor = color & 15;
   platform::ScreenTouched();
 }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/backends/sdl/x_display_loss.h"
+#include "platform/backends/sdl/x_window_manager.h"
 #include "platform/surface/screen.h"
 #include "platform/surface/shown_picture.h"
 #include "platform/surface/text_cursor.h"
@@ -72,6 +74,7 @@ bool SdlDisplay::Open(bool fullScreen) {
   damaged_ = true;
   SetFullScreen(fullScreen);
   WatchXWindow(window_);
+  WatchXDisplay(window_);
   SDL_ShowWindow(window_);
   // On Wayland the smallest size reaches the compositor only once the window is shown.
   SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
@@ -92,12 +95,34 @@ void SdlDisplay::Close() {
 
 void SdlDisplay::SetFullScreen(bool on) {
   fullScreen_ = on;
-  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!HasWindowManager(window_)) {
+    CoverTheScreen(on);
+  } else {
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  }
   SDL_SetWindowKeyboardGrab(window_, on ? SDL_TRUE : SDL_FALSE);
   SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
   // Hidden, the pointer shows again once it moves.
   SDL_EventState(SDL_MOUSEMOTION, on ? SDL_ENABLE : SDL_IGNORE);
   pointerKnown_ = false;
+}
+
+void SdlDisplay::CoverTheScreen(bool on) {
+  if (on == covering_) return;
+  covering_ = on;
+  SDL_SetWindowBordered(window_, on ? SDL_FALSE : SDL_TRUE);
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+    SDL_SetWindowPosition(window_, screen.x, screen.y);
+    SDL_SetWindowSize(window_, screen.w, screen.h);
+  } else {
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
+  damaged_ = true;
 }
 
 void SdlDisplay::Reclaim() {

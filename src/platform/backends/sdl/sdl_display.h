@@ -63,6 +63,9 @@ class SdlDisplay {
   };
   // Draws rows [top, bottom) of the box from the page.
   void DrawBoxRows(const BoxPixels& into, int top, int bottom);
+  // Full screen where no window manager gives it (a bare X server): the window itself covers
+  // the screen, without its border, and goes back to where it was.
+  void CoverTheScreen(bool on);
   // Tells the first failure to show the screen, with SDL's reason; false.
   bool Failed();
   void ScaledRow(int pageRow, std::vector<uint32_t>& row, int& rowIs);
@@ -79,6 +82,8 @@ class SdlDisplay {
   std::vector<uint32_t> rowA_, rowB_, blended_;  // page rows scaled across; a row of the box
   int rowAIs_ = -1, rowBIs_ = -1;                // the page rows in rowA_ and rowB_
   bool fullScreen_ = false;
+  bool covering_ = false;   // covering the screen itself
+  SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before it did
   bool pointerKnown_ = false;  // where the hidden pointer was first seen
   int pointerX_ = 0, pointerY_ = 0;
   bool failureTold_ = false;  // a failing display is told once, not every frame

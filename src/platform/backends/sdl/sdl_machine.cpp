@@ -15,6 +15,7 @@
 #include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sdl_speaker.h"
 #include "platform/backends/sdl/wayland_seat.h"
+#include "platform/backends/sdl/x_display_loss.h"
 #include "platform/backends/sdl/x_window_watch.h"
 #include "platform/input.h"
 #include "platform/services/paced_clock.h"
@@ -132,16 +133,16 @@ class SdlMachineImpl final : public SdlMachine {
     if (ended_) return;
     ended_ = true;
     speaker_.Close(nowMs);
-    // A window another program destroyed is not let go of: every request on it would fail,
-    // and the process ends right after anyway.
-    if (XWindowGone()) return;
+    // A window another program destroyed, or a display that went away, is not let go of:
+    // every request on it would fail, and the process ends right after anyway.
+    if (XWindowGone() || XDisplayLost()) return;
     display_.Close();
     SDL_Quit();
   }
 
-  void PresentNow() override {
+  bool PresentNow() override {
     clock_.Presented();
-    display_.Present();
+    return display_.Present();
   }
 
  private:

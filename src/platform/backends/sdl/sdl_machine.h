@@ -20,8 +20,9 @@ class SdlMachine : public Machine {
   // whose window a later start then brings to the front; false when another copy runs, which
   // has been asked to come to the front (this one should end without opening anything).
   virtual bool ClaimTheDisplay() = 0;
-  // Shows the screen as it is now, at once (what a frame costs, for measuring).
-  virtual void PresentNow() = 0;
+  // Shows the screen as it is now, at once (what a frame costs, for measuring); false when the
+  // window showed it so already and nothing was sent.
+  virtual bool PresentNow() = 0;
 };
 
 // The machine; never null (error stays empty): a machine without a display says so when the
