@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/backends/sdl/error_box.h"
 #include "platform/backends/sdl/one_copy.h"
 #include "platform/backends/sdl/sdl_display.h"
 #include "platform/backends/sdl/sdl_keys.h"
@@ -49,6 +50,8 @@ bool ChooseTheVideoDriver() {
 
 // A change to the screen is shown at the latest this long after the frame before it.
 constexpr uint64_t FrameMs = 16;
+// How long a message box of a runtime error waits for the parent.
+constexpr int ErrorBoxMs = 60000;
 // How much of a wake-up later than asked the clock forgives: the time is not the program's
 // own work, so the next delay makes up for it instead (see WallClockMs).
 constexpr int64_t MostForgivenUs = 20000;
@@ -149,7 +152,13 @@ class SdlMachineImpl final : public SdlMachine {
     // and the process ends right after anyway.
     if (XWindowGone()) return;
     display_.Close();
+    if (options_.errorBox && !errorReport_.empty()) ShowErrorBox(errorReport_, errorMeaning_, ErrorBoxMs);
     SDL_Quit();
+  }
+
+  void RunErrorEnding(std::string_view report, std::string_view meaning) override {
+    errorReport_ = report;
+    errorMeaning_ = meaning;
   }
 
   void PresentNow() override {
@@ -273,7 +282,8 @@ class SdlMachineImpl final : public SdlMachine {
   Uint32 raiseEvent_ = static_cast<Uint32>(-1);
   bool displayTried_ = false;
   bool ended_ = false;
-  bool closing_ = false;  // the window was closed: the program is on its way out
+  bool closing_ = false;
+  std::string errorReport_, errorMeaning_;  // the runtime error ending the run, if one does  // the window was closed: the program is on its way out
   bool dirty_ = false;
   bool keyTookText_ = false;
   uint64_t lastPresent_ = 0;
