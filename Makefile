@@ -45,6 +45,7 @@ TEST_PACKAGES := \
   cups-client \
   xvfb \
   xdotool \
+  libxtst-dev \
   openbox \
   sway \
   grim \

@@ -1,6 +1,6 @@
 // The real machine, measured on a desktop of its own (Xvfb), each against its limit in the
 // same run:
-//   presenting a frame              against a plain copy of the page
+//   presenting a changed frame      against a plain copy of the page
 //   processor time idle at the menu against half a percent of the time waited
 //   worst timing error of tune notes in the recorded audio  against one sample
 #include <benchmark/benchmark.h>
@@ -62,9 +62,15 @@ platform::SdlMachine& StartMachine(const std::string& audioDriver, const std::st
   return *machine;
 }
 
+// A frame in which the whole page changed (the background colour, every other frame), as when
+// a board or a screen is drawn anew.
 void PresentFrame(benchmark::State& state) {
   platform::SdlMachine& machine = StartMachine("dummy");
-  for (auto _ : state) machine.PresentNow();
+  int frame = 0;
+  for (auto _ : state) {
+    SetBkColor(++frame % 2 == 0 ? 1 : 2);
+    machine.PresentNow();
+  }
   machine.Ending(machine.WallClockMs(), platform::WayOut::Program, 0);
 }
 BENCHMARK(PresentFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5);  // the fastest counts
@@ -170,8 +176,8 @@ BENCHMARK(OneSample)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicroseco
 
 int main(int argc, char** argv) {
   return RunWithRatios(argc, argv,
-                       {// A frame costs what a few hundred copies of the page do, well within 1/60 s.
-                        {"PresentFrame", "PlainCopyOfThePage", 400},
+                       {// A frame costs what a few dozen copies of the page do, well within 1/60 s.
+                        {"PresentFrame", "PlainCopyOfThePage", 50},
                         {"IdleAtTheMenu/iterations:1/manual_time", "HalfAPercentOfTheWait/iterations:1/manual_time", 1},
                         {"TuneNoteTiming/iterations:1/manual_time", "OneSample/iterations:1/manual_time", 1}});
 }

@@ -1,7 +1,8 @@
 # Fails when a source includes across the layers the wrong way:
 #   shell -> activities, screens -> common, media -> platform -> backends (named only by the
 #   mains: the desktop's and the browser's)
-# SDL is included only in src/platform/backends/sdl, CUPS only in the CUPS printer.
+# SDL is included only in src/platform/backends/sdl (and the bare SDL window the benchmarks
+# measure the program's window against), CUPS only in the CUPS printer.
 # Run as: cmake -DROOT=<source tree> -P check_layers.cmake
 file(GLOB_RECURSE sources RELATIVE ${ROOT}
      ${ROOT}/src/*.cpp ${ROOT}/src/*.h ${ROOT}/tests/*.cpp ${ROOT}/tests/*.h
@@ -14,7 +15,7 @@ endif()
 # Each rule, "WHAT @ WHERE @ EXCEPT @ BANNED": sources matching WHERE (and not EXCEPT) must not
 # include what matches BANNED.
 set(rules
-  "SDL outside its backend @ .* @ ^src/platform/backends/sdl/ @ [<\"](SDL2/)?SDL[A-Za-z0-9_]*\\.h[>\"]"
+  "SDL outside its backend @ .* @ ^src/platform/backends/sdl/|^bench/bare_window\\.cpp$ @ [<\"](SDL2/)?SDL[A-Za-z0-9_]*\\.h[>\"]"
   "CUPS outside its printer @ ^src/ @ ^src/platform/services/printer_cups\\.cpp$ @ [<\"]cups/"
   "the shell from below it @ ^src/(activities|screens|common|media|platform)/ @ ^$ @ \"shell/"
   "activities or screens from below them @ ^src/(common|media|platform)/ @ ^$ @ \"(activities|screens)/"

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/harness.h"
@@ -155,6 +156,14 @@ TEST(Wayland, AtScale2TheWindowDrawsInTheOutputsPixelsAndTheOutlinesShowEquallyT
     const PngImage screen = s.sway.Capture();
     ASSERT_EQ(screen.width, width);
     EXPECT_TRUE(MenuOutlinesEvenAndCrisp(screen, s.FullScreenPicture()));
+    // A click finds the page's point where it shows: the "I" in the first line's brackets,
+    // then anywhere on the information screen, which takes the menu back.
+    ASSERT_TRUE(s.HeardChimes(1));
+    for (const auto& [x, y, reference] : {std::tuple{215, 53, &Shots().info}, std::tuple{600, 20, &Shots().menu}}) {
+      const auto [desktopX, desktopY] = DesktopPointOf(s.FullScreenPicture(), x, y);
+      s.sway.Outer().Click(desktopX, desktopY);
+      EXPECT_TRUE(s.ShowsFullScreen(*reference));
+    }
     s.sway.Key("equal");
     EXPECT_EQ(program.WaitForExit(Patience), 0);
   }

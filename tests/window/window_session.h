@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,12 @@ inline WindowPlace PictureIn(const WindowPlace& window) {
     w = window.height * 4 / 3;
   }
   return {window.x + (window.width - w) / 2, window.y + (window.height - h) / 2, w, h};
+}
+
+// The desktop point that shows the middle of a pixel of the page.
+inline std::pair<int, int> DesktopPointOf(const WindowPlace& picture, int x, int y) {
+  return {picture.x + static_cast<int>((x + 0.5) * picture.width / 640),
+          picture.y + static_cast<int>((y + 0.5) * picture.height / 350)};
 }
 
 // A pixel of the desktop; off the desktop, a colour the program never shows.

@@ -145,12 +145,6 @@ TEST(Window, IShowsTheInformationScreenAndAnyKeyGoesBack) {
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
 }
 
-// The desktop point that shows the middle of a pixel of the page.
-std::pair<int, int> DesktopPointOf(const WindowPlace& picture, int x, int y) {
-  return {picture.x + static_cast<int>((x + 0.5) * picture.width / 640),
-          picture.y + static_cast<int>((y + 0.5) * picture.height / 350)};
-}
-
 TEST(Window, AClickOnTheMenusInformationLineOpensItAtEverySize) {
   Session s({"--window"}, {}, true);
   s.WindowShown();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "platform/surface/screen.h"
 #include "platform/surface/shown_picture.h"
@@ -45,6 +47,11 @@ bool SdlDisplay::Open(bool fullScreen) {
   // In full screen the keyboard stays with the program: Alt+Tab does not minimise it.
   SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // On X the window's surface is the X server's own shared memory, put straight into the
+  // window; SDL would otherwise go through a renderer (a software OpenGL, as often as not) to
+  // show it. Elsewhere (Wayland) a renderer shows a texture of the box, in the output's pixels.
+  const bool onX = SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  if (onX) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A window of one and a half times the monitor's picture where the desktop has room.
   int w = MonitorWidth * 3 / 2, h = MonitorHeight * 3 / 2;
   SDL_Rect usable;
@@ -56,18 +63,13 @@ bool SdlDisplay::Open(bool fullScreen) {
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
   SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr) {
+  if (!onX && (renderer_ = SDL_CreateRenderer(window_, -1, 0)) == nullptr) {
     Close();
     return false;
   }
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                               ScreenWidth, ScreenHeight);
-  if (texture_ == nullptr || SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest) != 0) {
-    Close();
-    return false;
-  }
-  pixels_.assign(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
+  page_.assign(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
+  shown_.assign(page_.size(), 0);
+  damaged_ = true;
   SetFullScreen(fullScreen);
   WatchXWindow(window_);
   SDL_ShowWindow(window_);
@@ -78,15 +80,14 @@ bool SdlDisplay::Open(bool fullScreen) {
 }
 
 void SdlDisplay::Close() {
-  if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  prescaled_ = nullptr;
-  factors_ = {0, 0};
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  surface_ = nullptr;
+  picture_ = {};
 }
 
 void SdlDisplay::SetFullScreen(bool on) {
@@ -122,40 +123,168 @@ void SdlDisplay::Raise() {
   SDL_RaiseWindow(window_);
 }
 
-// The page scaled up by whole factors, in a texture of its own that is filtered linearly.
-static SDL_Texture* Prescaled(SDL_Renderer* renderer, SDL_Point factors) {
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                           ScreenWidth * factors.x, ScreenHeight * factors.y);
-  if (texture != nullptr && SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear) != 0) {
-    SDL_DestroyTexture(texture);
-    return nullptr;
-  }
-  return texture;
+namespace {
+
+// a and b blended, taking share 256ths of b (pixels 0xRRGGBB).
+inline uint32_t Blend(uint32_t a, uint32_t b, int share) {
+  const uint32_t s = static_cast<uint32_t>(share), r = 256 - s;
+  const uint32_t redBlue = (((a & 0xFF00FF) * r + (b & 0xFF00FF) * s) >> 8) & 0xFF00FF;
+  const uint32_t green = (((a & 0x00FF00) * r + (b & 0x00FF00) * s) >> 8) & 0x00FF00;
+  return redBlue | green;
 }
 
-void SdlDisplay::Present() {
-  if (window_ == nullptr) return;
-  RenderScreen(pixels_.data());
-  if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(pixels_.data());
+// A page row scaled across the box.
+void ScaleAcross(const uint32_t* row, const std::vector<SharpSample>& across, std::vector<uint32_t>& out) {
+  for (std::size_t x = 0; x < across.size(); ++x) {
+    const SharpSample& s = across[x];
+    const uint32_t a = row[s.first];
+    out[x] = s.secondShare == 0 ? a : Blend(a, row[s.second], s.secondShare);
+  }
+}
+
+}  // namespace
+
+// Page row p of the page being shown, scaled across the box into row (which holds page row
+// rowIs, or -1): scaled anew only when the page row differs from the one it holds.
+void SdlDisplay::ScaledRow(int p, std::vector<uint32_t>& row, int& rowIs) {
+  const uint32_t* pixels = &page_[static_cast<std::size_t>(p) * ScreenWidth];
+  if (rowIs == p) return;
+  if (rowIs < 0 || std::memcmp(pixels, &page_[static_cast<std::size_t>(rowIs) * ScreenWidth], ScreenWidth * 4) != 0)
+    ScaleAcross(pixels, across_, row);
+  rowIs = p;
+}
+
+void SdlDisplay::DrawBoxRows(const BoxPixels& into, int top, int bottom) {
+  const PictureBox& box = picture_.box;
+  const bool wordsAsOurs = into.format == SDL_PIXELFORMAT_RGB888 || into.format == SDL_PIXELFORMAT_ARGB8888;
+  const std::size_t width = across_.size();
+  for (int y = top; y < bottom; ++y) {
+    const SharpSample& s = down_[static_cast<std::size_t>(y)];
+    // The two page rows it shows, scaled across, each once while the rows go down (the rows
+    // of a plain stretch of page, all alike, once for all).
+    if (rowBIs_ == s.first && rowAIs_ != s.first) {
+      std::swap(rowA_, rowB_);
+      std::swap(rowAIs_, rowBIs_);
+    }
+    ScaledRow(s.first, rowA_, rowAIs_);
+    bool blend = s.secondShare != 0 && s.second != s.first;
+    if (blend) {
+      ScaledRow(s.second, rowB_, rowBIs_);
+      blend = std::memcmp(&page_[static_cast<std::size_t>(s.first) * ScreenWidth],
+                          &page_[static_cast<std::size_t>(s.second) * ScreenWidth], ScreenWidth * 4) != 0;
+    }
+    uint8_t* out = into.pixels + static_cast<std::ptrdiff_t>(y - into.firstRow) * into.pitch;
+    uint32_t* row = wordsAsOurs ? reinterpret_cast<uint32_t*>(out) : blended_.data();
+    if (blend) {
+      const uint32_t* a = rowA_.data();
+      const uint32_t* b = rowB_.data();
+      const int share = s.secondShare;
+      for (std::size_t x = 0; x < width; ++x) row[x] = Blend(a[x], b[x], share);
+    } else {
+      std::memcpy(row, rowA_.data(), width * sizeof(uint32_t));
+    }
+    if (!wordsAsOurs)
+      SDL_ConvertPixels(box.width, 1, SDL_PIXELFORMAT_RGB888, row, box.width * 4, into.format, out, into.pitch);
+  }
+}
+
+bool SdlDisplay::Present() {
+  if (window_ == nullptr) return false;
+  RenderScreen(page_.data());
+  if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(page_.data());
+  // The output's size in its own pixels.
+  SDL_Surface* surface = nullptr;
   int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const ShownPicture shown = ShowScreenIn(w, h);
-  const SDL_Rect where{shown.box.x, shown.box.y, shown.box.width, shown.box.height};
-  const SDL_Point factors{shown.prescaleX, shown.prescaleY};
-  if (factors.x != factors_.x || factors.y != factors_.y) {
-    if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-    prescaled_ = Prescaled(renderer_, factors);
-    factors_ = prescaled_ != nullptr ? factors : SDL_Point{0, 0};
+  if (renderer_ != nullptr) {
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return Failed();
+  } else {
+    surface = SDL_GetWindowSurface(window_);  // made anew by SDL when the window's size changed
+    if (surface == nullptr) return Failed();
+    w = surface->w;
+    h = surface->h;
   }
-  if (prescaled_ == nullptr ||
-      SDL_UpdateTexture(texture_, nullptr, pixels_.data(), ScreenWidth * static_cast<int>(sizeof(uint32_t))) != 0 ||
-      SDL_SetRenderTarget(renderer_, prescaled_) != 0 || SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0 ||
-      SDL_SetRenderTarget(renderer_, nullptr) != 0 || SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) != 0 ||
-      SDL_RenderClear(renderer_) != 0 || SDL_RenderCopy(renderer_, prescaled_, nullptr, &where) != 0) {
-    if (!failureTold_) std::fprintf(stderr, "abc-corner: the screen cannot be shown: %s\n", SDL_GetError());
-    failureTold_ = true;
+  if (surface != surface_ || w != picture_.outputWidth || h != picture_.outputHeight) {
+    surface_ = surface;
+    picture_ = ShowScreenIn(w, h);
+    across_ = SharpSamples(ScreenWidth, picture_.prescaleX, picture_.box.width);
+    down_ = SharpSamples(ScreenHeight, picture_.prescaleY, picture_.box.height);
+    rowA_.assign(across_.size(), 0);
+    rowB_.assign(across_.size(), 0);
+    blended_.assign(across_.size(), 0);
+    if (renderer_ != nullptr) {
+      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   std::max(1, picture_.box.width), std::max(1, picture_.box.height));
+      if (texture_ == nullptr) return Failed();
+    }
+    damaged_ = true;
   }
-  SDL_RenderPresent(renderer_);
+  const PictureBox& box = picture_.box;
+  // The page rows that changed since the last frame, and the runs of the box's rows that show
+  // them.
+  std::vector<bool> changed(ScreenHeight, damaged_);
+  for (int y = 0; y < ScreenHeight && !damaged_; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * ScreenWidth;
+    changed[static_cast<std::size_t>(y)] = std::memcmp(&page_[at], &shown_[at], ScreenWidth * sizeof(uint32_t)) != 0;
+  }
+  auto shows = [&](int boxRow) {
+    const SharpSample& s = down_[static_cast<std::size_t>(boxRow)];
+    return changed[static_cast<std::size_t>(s.first)] || (s.secondShare != 0 && changed[static_cast<std::size_t>(s.second)]);
+  };
+  std::vector<SDL_Rect> runs;  // in the box's coordinates
+  for (int y = 0; y < box.height;) {
+    if (!shows(y)) {
+      ++y;
+      continue;
+    }
+    int end = y + 1;
+    while (end < box.height && shows(end)) ++end;
+    runs.push_back({0, y, box.width, end - y});
+    y = end;
+  }
+  if (runs.empty() && !damaged_) return false;
+  rowAIs_ = rowBIs_ = -1;
+  if (surface != nullptr) {
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    if (damaged_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    const BoxPixels into{static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(box.y) * surface->pitch +
+                             static_cast<std::ptrdiff_t>(box.x) * surface->format->BytesPerPixel,
+                         surface->pitch, surface->format->format, 0};
+    for (SDL_Rect& run : runs) {
+      DrawBoxRows(into, run.y, run.y + run.h);
+      run.x += box.x;
+      run.y += box.y;
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const int failed = damaged_ ? SDL_UpdateWindowSurface(window_)
+                                : SDL_UpdateWindowSurfaceRects(window_, runs.data(), static_cast<int>(runs.size()));
+    if (failed != 0) Failed();
+  } else {
+    // Only the rows from the first run to the last go to the texture.
+    if (!runs.empty()) {
+      const SDL_Rect span{0, runs.front().y, box.width, runs.back().y + runs.back().h - runs.front().y};
+      void* pixels = nullptr;
+      int pitch = 0;
+      if (SDL_LockTexture(texture_, &span, &pixels, &pitch) != 0) return Failed();
+      const BoxPixels into{static_cast<uint8_t*>(pixels), pitch, SDL_PIXELFORMAT_RGB888, span.y};
+      for (const SDL_Rect& run : runs) DrawBoxRows(into, run.y, run.y + run.h);
+      SDL_UnlockTexture(texture_);
+    }
+    const SDL_Rect where{box.x, box.y, box.width, box.height};
+    if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer_) != 0 ||
+        SDL_RenderCopy(renderer_, texture_, nullptr, &where) != 0)
+      Failed();
+    SDL_RenderPresent(renderer_);
+  }
+  shown_.swap(page_);
+  damaged_ = false;
+  return true;
+}
+
+bool SdlDisplay::Failed() {
+  if (!failureTold_) std::fprintf(stderr, "abc-corner: the screen cannot be shown: %s\n", SDL_GetError());
+  failureTold_ = true;
+  return false;
 }
 
 }  // namespace platform

@@ -1,8 +1,15 @@
 // The window that shows the screen, full screen or a window, as the shown picture has it
 // (platform/surface/shown_picture.h: the 4:3 box, scaled up by whole factors, then filtered).
+// Both scaling steps are done at once, by the processor, into the window's own surface, and
+// only for the rows of the page that changed since the last frame; only those rows of the
+// window are sent to the display (on X; elsewhere a texture of the box's size takes them, and
+// the renderer only puts it in place). A software renderer scaling the page (the usual case on
+// small and virtual machines) would cost far more for the same picture.
 #pragma once
 
 #include <SDL.h>
+
+#include "platform/surface/shown_picture.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,8 +36,10 @@ class SdlDisplay {
   void Raise();
   Uint32 WindowId() const { return SDL_GetWindowID(window_); }
 
-  // Shows the screen as it is now.
-  void Present();
+  // Shows the screen as it is now; false when that is what the window already shows.
+  bool Present();
+  // The window must be drawn whole again at the next present (it was uncovered or resized).
+  void Damaged() { damaged_ = true; }
 
   // The smallest window.
   static constexpr int MinimumWidth = 640, MinimumHeight = 480;
@@ -45,12 +54,30 @@ class SdlDisplay {
   void PointerMoved(int windowX, int windowY);
 
  private:
+  // Where rows of the box are drawn: pixels is box row firstRow's first pixel.
+  struct BoxPixels {
+    uint8_t* pixels;
+    int pitch;
+    Uint32 format;
+    int firstRow;
+  };
+  // Draws rows [top, bottom) of the box from the page.
+  void DrawBoxRows(const BoxPixels& into, int top, int bottom);
+  // Tells the first failure to show the screen, with SDL's reason; false.
+  bool Failed();
+  void ScaledRow(int pageRow, std::vector<uint32_t>& row, int& rowIs);
+
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;    // the page, one texel a pixel
-  SDL_Texture* prescaled_ = nullptr;  // the page scaled up by whole factors
-  SDL_Point factors_{0, 0};           // those of prescaled_
-  std::vector<uint32_t> pixels_;
+  SDL_Renderer* renderer_ = nullptr;  // where the window has no surface of its own to draw in
+  SDL_Texture* texture_ = nullptr;    // the box, for the renderer
+  std::vector<uint32_t> page_;   // the screen now, 0xRRGGBB
+  std::vector<uint32_t> shown_;  // the screen as the window shows it
+  bool damaged_ = true;
+  SDL_Surface* surface_ = nullptr;  // the window's surface the shown picture was made for
+  ShownPicture picture_;
+  std::vector<SharpSample> across_, down_;  // the sharp step's samples of the box's columns, rows
+  std::vector<uint32_t> rowA_, rowB_, blended_;  // page rows scaled across; a row of the box
+  int rowAIs_ = -1, rowBIs_ = -1;                // the page rows in rowA_ and rowB_
   bool fullScreen_ = false;
   bool pointerKnown_ = false;  // where the hidden pointer was first seen
   int pointerX_ = 0, pointerY_ = 0;

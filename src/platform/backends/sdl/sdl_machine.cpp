@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +18,7 @@
 #include "platform/backends/sdl/wayland_seat.h"
 #include "platform/backends/sdl/x_window_watch.h"
 #include "platform/input.h"
+#include "platform/services/paced_clock.h"
 #include "platform/services/run_end.h"
 
 namespace platform {
@@ -48,13 +48,8 @@ bool ChooseTheVideoDriver() {
   return true;
 }
 
-// A change to the screen is shown at the latest this long after the frame before it.
-constexpr uint64_t FrameMs = 16;
 // How long a message box of a runtime error waits for the parent.
 constexpr int ErrorBoxMs = 60000;
-// How much of a wake-up later than asked the clock forgives: the time is not the program's
-// own work, so the next delay makes up for it instead (see WallClockMs).
-constexpr int64_t MostForgivenUs = 20000;
 
 class SdlMachineImpl final : public SdlMachine {
  public:
@@ -85,23 +80,16 @@ class SdlMachineImpl final : public SdlMachine {
     return display_.IsOpen();
   }
 
-  // Milliseconds since the run began, less the time the last delay overslept (the system woke
-  // the program late). Program time catches up with this clock only for time spent working,
-  // so a late wake-up does not lengthen a note: the next delay ends at its own time instead.
-  uint64_t WallClockMs() override { return static_cast<uint64_t>((RealMicros() - forgivenUs_) / 1000); }
+  uint64_t WallClockMs() override { return clock_.WallClockMs(); }
 
   void SleepUntilMs(uint64_t programMs) override {
-    const int64_t until = static_cast<int64_t>(programMs) * 1000;
     for (;;) {
-      if (dirty_) PresentNow();
-      const int64_t now = RealMicros();
-      if (now >= until) {
-        forgivenUs_ = std::min(now - until, MostForgivenUs);
-        return;
-      }
+      if (clock_.Changed()) PresentNow();
+      int waitMs = 0;
+      if (clock_.Reached(programMs, waitMs)) return;
       if (closing_) return;  // the program takes its quick exit at once
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>((until - now + 999) / 1000)) != 0) {
+      if (SDL_WaitEventTimeout(&event, waitMs) != 0) {
         Handle(event);
         TakeEvents();
       }
@@ -109,7 +97,7 @@ class SdlMachineImpl final : public SdlMachine {
   }
 
   void WaitForInput(uint64_t) override {
-    if (dirty_) PresentNow();
+    if (clock_.Changed()) PresentNow();
     SDL_Event event;
     if (SDL_WaitEvent(&event) == 0) {
       std::fprintf(stderr, "abc-corner: waiting for input failed: %s\n", SDL_GetError());
@@ -117,27 +105,27 @@ class SdlMachineImpl final : public SdlMachine {
     }
     Handle(event);
     TakeEvents();
-    forgivenUs_ = 0;  // after a wait for a key, program time catches up with the clock
+    clock_.WaitedForKey();
   }
 
   void PollInput() override {
     TakeEvents();
-    if (dirty_ && RealMs() >= lastPresent_ + FrameMs) PresentNow();
+    if (clock_.Changed()) PresentNow();
   }
 
   void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override { speaker_.Changed(programMs, frequencyHz); }
 
   void ScreenChanged(uint64_t) override {
-    dirty_ = true;
+    clock_.ScreenChanged();
     // Drawing goes on between waits too (pictures loading): show it frame by frame, and keep
     // answering the window meanwhile.
-    if (RealMs() >= lastPresent_ + FrameMs) {
+    if (clock_.FrameDue()) {
       TakeEvents();
       PresentNow();
     }
   }
 
-  void DisplaySwitched(uint64_t, DisplayMode) override { dirty_ = true; }
+  void DisplaySwitched(uint64_t, DisplayMode) override { clock_.ScreenChanged(); }
   void ConsoleWrote(uint64_t, std::string_view, bool) override {}
 
   // On the signal thread: only the speaker, which has a lock of its own; the display may be
@@ -162,8 +150,7 @@ class SdlMachineImpl final : public SdlMachine {
   }
 
   void PresentNow() override {
-    dirty_ = false;
-    lastPresent_ = RealMs();
+    clock_.Presented();
     display_.Present();
   }
 
@@ -195,7 +182,7 @@ class SdlMachineImpl final : public SdlMachine {
     const char* reason = nullptr;
     if (options_.volume > 0 && !speaker_.Open(WallClockMs(), options_.volume, reason))
       std::fprintf(stderr, "abc-corner: no audio output (%s): running silent\n", reason);
-    dirty_ = true;
+    clock_.ScreenChanged();
   }
 
   // Takes in every event that has arrived, without waiting.
@@ -222,7 +209,8 @@ class SdlMachineImpl final : public SdlMachine {
         keyTookText_ = taken.meaning.kind != KeyMeaning::None;
         if (taken.switchFullScreen) {
           display_.ToggleFullScreen();
-          dirty_ = true;
+          display_.Damaged();
+          clock_.ScreenChanged();
         }
         break;
       }
@@ -230,8 +218,16 @@ class SdlMachineImpl final : public SdlMachine {
         if (!keyTookText_) ForEachTypedKeystroke(event.text.text, [](Keystroke key) { PostKeystroke(key); });
         break;
       case SDL_WINDOWEVENT:
-        dirty_ = true;
         switch (event.window.event) {
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESTORED:
+            // What the window showed may be gone: all of it is drawn again.
+            display_.Damaged();
+            clock_.ScreenChanged();
+            break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN:
@@ -241,6 +237,8 @@ class SdlMachineImpl final : public SdlMachine {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             // Not every window manager keeps to the smallest size the window asks for.
             display_.KeepTheMinimumSize();
+            display_.Damaged();
+            clock_.ScreenChanged();
             break;
           default: break;
         }
@@ -271,22 +269,14 @@ class SdlMachineImpl final : public SdlMachine {
     if (display_.PagePoint(windowX, windowY, pageX, pageY)) PostTap(pageX, pageY);
   }
 
-  int64_t RealMicros() const {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
-  }
-  uint64_t RealMs() const { return static_cast<uint64_t>(RealMicros() / 1000); }
-
   SdlOptions options_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  int64_t forgivenUs_ = 0;
+  PacedClock clock_;
   Uint32 raiseEvent_ = static_cast<Uint32>(-1);
   bool displayTried_ = false;
   bool ended_ = false;
-  bool closing_ = false;
-  std::string errorReport_, errorMeaning_;  // the runtime error ending the run, if one does  // the window was closed: the program is on its way out
-  bool dirty_ = false;
+  bool closing_ = false;  // the window was closed: the program is on its way out
+  std::string errorReport_, errorMeaning_;  // the runtime error ending the run, if one does
   bool keyTookText_ = false;
-  uint64_t lastPresent_ = 0;
   SdlDisplay display_;
   SdlSpeaker speaker_;
 };

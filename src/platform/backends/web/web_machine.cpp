@@ -13,6 +13,7 @@
 #include "platform/backends/web/web_speaker.h"
 #include "platform/input.h"
 #include "platform/key_meaning.h"
+#include "platform/services/paced_clock.h"
 #include "platform/surface/shown_picture.h"
 #include "platform/surface/text_cursor.h"
 #include "platform/trace_lines.h"
@@ -20,11 +21,8 @@
 namespace platform {
 namespace {
 
-// A change to the screen is shown at the latest this long after the frame before it.
-constexpr uint64_t FrameMs = 16;
-// How much of a wake-up later than asked the clock forgives: the time is not the program's own
-// work, so the next delay makes up for it instead (see WallClock).
-constexpr double MostForgivenMs = 20;
+// The page's clock, in microseconds (the page's tests run it on the browser's virtual time).
+int64_t PageMicros() { return static_cast<int64_t>(emscripten_get_now() * 1000); }
 
 class WebMachine;
 WebMachine* theWebMachine = nullptr;
@@ -34,43 +32,37 @@ class WebMachine final : public Machine {
   explicit WebMachine(int volume) : speaker_(volume) {
     theWebMachine = this;
     trace_ = abc_page_has_option("trace") != 0;
+    clock_.ScreenChanged();  // the first wait shows the page, drawn on or not
     // The run begins once the page lets it (with sound, perhaps at the first tap).
     abc_page_start(volume > 0 ? 1 : 0);
-    start_ = emscripten_get_now();
+    clock_.BeginRun();
   }
 
   bool OpenDisplay() override { return true; }
 
-  // Milliseconds since the run began, less the time the last delay overslept (the page woke
-  // the program late), as on the window.
-  uint64_t WallClockMs() override { return static_cast<uint64_t>(RealMs() - forgivenMs_); }
+  uint64_t WallClockMs() override { return clock_.WallClockMs(); }
 
   void SleepUntilMs(uint64_t programMs) override {
     programMs_ = programMs;
-    if (dirty_) PresentNow();
-    const double until = static_cast<double>(programMs);
     for (;;) {
-      const double now = RealMs();
-      if (now >= until) {
-        forgivenMs_ = std::min(now - until, MostForgivenMs);
-        return;
-      }
-      emscripten_sleep(static_cast<unsigned>(until - now + 0.999));
-      if (dirty_) PresentNow();
+      if (clock_.Changed()) PresentNow();
+      int waitMs = 0;
+      if (clock_.Reached(programMs, waitMs)) return;
+      emscripten_sleep(static_cast<unsigned>(waitMs));
     }
   }
 
   void WaitForInput(uint64_t programMs) override {
     programMs_ = programMs;
-    if (dirty_) PresentNow();
+    if (clock_.Changed()) PresentNow();
     Trace(programMs, "wait");
     abc_page_wait_for_input();
-    forgivenMs_ = 0;  // after a wait for a key, program time catches up with the clock
+    clock_.WaitedForKey();
   }
 
   // Keys and taps are taken in as the page's events arrive (between the program's sleeps).
   void PollInput() override {
-    if (dirty_ && RealMs() >= lastPresentMs_ + FrameMs) PresentNow();
+    if (clock_.Changed()) PresentNow();
   }
 
   void SpeakerChanged(uint64_t programMs, unsigned frequencyHz) override {
@@ -81,10 +73,10 @@ class WebMachine final : public Machine {
 
   void ScreenChanged(uint64_t programMs) override {
     programMs_ = programMs;
-    dirty_ = true;
+    clock_.ScreenChanged();
     // Drawing goes on between waits too (pictures loading): show it frame by frame, letting
     // the page draw meanwhile.
-    if (RealMs() >= lastPresentMs_ + FrameMs) {
+    if (clock_.FrameDue()) {
       PresentNow();
       abc_page_yield();
     }
@@ -92,7 +84,7 @@ class WebMachine final : public Machine {
 
   void DisplaySwitched(uint64_t programMs, DisplayMode mode) override {
     programMs_ = programMs;
-    dirty_ = true;
+    clock_.ScreenChanged();
     Trace(programMs, DisplayTraceLine(mode));
   }
 
@@ -136,8 +128,6 @@ class WebMachine final : public Machine {
   }
 
  private:
-  double RealMs() const { return emscripten_get_now() - start_; }
-
   // The page is told each pitch handed to its audio output.
   static void HandOver(std::optional<WebSpeaker::HandedPitch> pitch) {
     if (pitch) abc_page_audio_pitch(static_cast<double>(pitch->at), pitch->hz);
@@ -148,8 +138,7 @@ class WebMachine final : public Machine {
   void TraceKey(Keystroke key) { Trace(programMs_, KeyTraceLine(key)); }
 
   void PresentNow() {
-    dirty_ = false;
-    lastPresentMs_ = RealMs();
+    clock_.Presented();
     pixels_.resize(static_cast<std::size_t>(ScreenWidth) * ScreenHeight);
     RenderScreen(pixels_.data(), PixelFormat::RgbaBytes);
     if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(pixels_.data(), PixelFormat::RgbaBytes);
@@ -161,10 +150,7 @@ class WebMachine final : public Machine {
   }
 
   uint64_t programMs_ = 0;  // the program time the last call handed down
-  double start_ = 0;
-  double forgivenMs_ = 0;
-  double lastPresentMs_ = 0;
-  bool dirty_ = true;
+  PacedClock clock_{PageMicros};
   bool ended_ = false;
   bool trace_ = false;
   std::vector<uint32_t> pixels_;  // the screen as the canvas takes it, RGBA bytes a pixel

@@ -1,0 +1,236 @@
+// How quickly the program's window answers, measured against a bare SDL2 window of the same
+// size shown the same way (bench/bare_window.cpp), each on a desktop of its own (Xvfb with
+// openbox), round by round in the same run:
+//   key to frame    an XTest key press to the window's band changing (read with XGetImage),
+//                   the program going from its menu to the information screen and back, the
+//                   bare window filling its frame with a new colour
+//   start to frame  the program's start to the first read of its window with a drawn pixel
+//   peak memory     the program's peak resident size at its menu against the bare window's
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <benchmark/benchmark.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ratio_report.h"
+#include "support/harness.h"
+#include "x_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto Patience = 30s;
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// A desktop of its own with a connection of the bench's own, to press keys and read pixels.
+struct Desk {
+  VirtualDesktop desktop;
+  Display* x = nullptr;
+  Desk() {
+    desktop.StartWindowManager();
+    x = XOpenDisplay(desktop.Name().c_str());
+    if (x == nullptr) throw std::runtime_error("cannot open " + desktop.Name());
+  }
+  ~Desk() { XCloseDisplay(x); }
+
+  // The pixels of a band of the screen, as they are now.
+  std::vector<unsigned long> Band(const WindowPlace& band) {
+    XImage* image = XGetImage(x, DefaultRootWindow(x), band.x, band.y, static_cast<unsigned>(band.width),
+                              static_cast<unsigned>(band.height), AllPlanes, ZPixmap);
+    std::vector<unsigned long> pixels;
+    if (image == nullptr) return pixels;
+    for (int y = 0; y < band.height; ++y)
+      for (int col = 0; col < band.width; ++col) pixels.push_back(XGetPixel(image, col, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+  }
+
+  // Presses and lets go of a key; the time from the press to the band's first change, in
+  // seconds (0 when it did not change within the patience).
+  double KeyToChange(KeySym key, const WindowPlace& band) {
+    const std::vector<unsigned long> before = Band(band);
+    const KeyCode code = XKeysymToKeycode(x, key);
+    const auto start = Clock::now();
+    XTestFakeKeyEvent(x, code, True, CurrentTime);
+    XFlush(x);
+    double seconds = 0;
+    // Read until it changes: each read waits on the server's answer.
+    while (Clock::now() - start < Patience) {
+      if (Band(band) != before) {
+        seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        break;
+      }
+    }
+    XTestFakeKeyEvent(x, code, False, CurrentTime);
+    XFlush(x);
+    return seconds;
+  }
+};
+
+std::vector<std::string> WindowEnvironment(const Desk& desk, const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder / "run");
+  return EnvironmentWith({"DISPLAY=" + desk.desktop.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                          "XDG_RUNTIME_DIR=" + (folder / "run").string()});
+}
+
+std::unique_ptr<RunningProgram> StartTheProgram(const Desk& desk, const std::string& name) {
+  const auto folder = ScratchFolder(name);
+  return std::make_unique<RunningProgram>(std::vector<std::string>{ABC_CORNER_EXE, "--window"}, folder,
+                                          WindowEnvironment(desk, folder));
+}
+
+std::unique_ptr<RunningProgram> StartTheBareWindow(const Desk& desk, const std::string& name) {
+  const auto folder = ScratchFolder(name);
+  return std::make_unique<RunningProgram>(std::vector<std::string>{BARE_WINDOW_EXE}, folder,
+                                          WindowEnvironment(desk, folder));
+}
+
+// The window of that title, once mapped.
+WindowPlace WindowOf(Desk& desk, const std::string& title) {
+  std::optional<unsigned long> window;
+  if (!WaitUntil([&] { return (window = desk.desktop.FindWindow(title)).has_value(); }, Patience))
+    throw std::runtime_error(title + " never showed");
+  return desk.desktop.PlaceOf(*window);
+}
+
+// A band across the middle of a window, where the menu, the information screen and the bare
+// window's frames all differ.
+WindowPlace MiddleBand(const WindowPlace& window) {
+  return {window.x, window.y + window.height / 2 - 2, window.width, 4};
+}
+
+void Stop(std::unique_ptr<RunningProgram>& program) {
+  program->Signal(SIGTERM);
+  program->WaitForExit(Patience);
+  program.reset();
+}
+
+// Peak resident size in kB (VmHWM).
+double PeakKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
+  return 0;
+}
+
+void KeyToFrame(benchmark::State& state) {
+  Desk programDesk, bareDesk;
+  auto program = StartTheProgram(programDesk, "key-to-frame");
+  auto bare = StartTheBareWindow(bareDesk, "key-to-frame-bare");
+  const WindowPlace programBand = MiddleBand(WindowOf(programDesk, "ABC Corner"));
+  const WindowPlace bareBand = MiddleBand(WindowOf(bareDesk, "bare-window"));
+  std::this_thread::sleep_for(3s);  // the splash is over and the menu waits for a key
+  double programPeak = 0, barePeak = 0;
+  for (auto _ : state) {
+    std::vector<double> ratios;
+    for (int round = 0; round < 10; ++round) {
+      // The information screen, then back to the menu (which leaves the key).
+      const KeySym key = round % 2 == 0 ? XK_i : XK_space;
+      const double ours = programDesk.KeyToChange(key, programBand);
+      const double theirs = bareDesk.KeyToChange(XK_space, bareBand);
+      if (ours <= 0 || theirs <= 0) {
+        state.SkipWithError("a window did not change after a key");
+        return;
+      }
+      ratios.push_back(ours / theirs);
+      std::this_thread::sleep_for(400ms);  // the menu's chime is over
+    }
+    state.counters["ratio"] = Median(ratios);
+  }
+  programPeak = PeakKb(program->Pid());
+  barePeak = PeakKb(bare->Pid());
+  state.counters["program_peak_kb"] = programPeak;
+  state.counters["bare_peak_kb"] = barePeak;
+  Stop(program);
+  Stop(bare);
+}
+BENCHMARK(KeyToFrame)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// From the start to the first read of the window with a drawn pixel, in seconds.
+double StartToFrame(Desk& desk, const std::function<std::unique_ptr<RunningProgram>()>& start,
+                    const std::string& title) {
+  const auto begun = Clock::now();
+  auto program = start();
+  std::optional<unsigned long> window;
+  double seconds = 0;
+  while (Clock::now() - begun < Patience) {
+    if (!window) window = desk.desktop.FindWindow(title);
+    if (!window) continue;
+    const WindowPlace place = desk.desktop.PlaceOf(*window);
+    const auto pixels = desk.Band(place);
+    if (std::any_of(pixels.begin(), pixels.end(), [](unsigned long p) { return p != 0; })) {
+      seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+      break;
+    }
+  }
+  Stop(program);
+  return seconds;
+}
+
+void FirstFrame(benchmark::State& state) {
+  Desk desk;
+  for (auto _ : state) {
+    std::vector<double> ratios;
+    for (int round = 0; round < 5; ++round) {
+      const double ours = StartToFrame(desk, [&] { return StartTheProgram(desk, "first-frame"); }, "ABC Corner");
+      const double theirs = StartToFrame(desk, [&] { return StartTheBareWindow(desk, "first-frame-bare"); }, "bare-window");
+      if (ours <= 0 || theirs <= 0) {
+        state.SkipWithError("a window showed nothing");
+        return;
+      }
+      ratios.push_back(ours / theirs);
+    }
+    state.counters["ratio"] = Median(ratios);
+  }
+}
+BENCHMARK(FirstFrame)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// The program at its menu after the keys of KeyToFrame, against the bare window after as many.
+void PeakMemory(benchmark::State& state) {
+  Desk programDesk, bareDesk;
+  for (auto _ : state) {
+    auto program = StartTheProgram(programDesk, "peak-memory");
+    auto bare = StartTheBareWindow(bareDesk, "peak-memory-bare");
+    const WindowPlace programBand = MiddleBand(WindowOf(programDesk, "ABC Corner"));
+    const WindowPlace bareBand = MiddleBand(WindowOf(bareDesk, "bare-window"));
+    std::this_thread::sleep_for(3s);
+    for (int round = 0; round < 4; ++round) {
+      programDesk.KeyToChange(round % 2 == 0 ? XK_i : XK_space, programBand);
+      bareDesk.KeyToChange(XK_space, bareBand);
+      std::this_thread::sleep_for(400ms);
+    }
+    const double ours = PeakKb(program->Pid()), theirs = PeakKb(bare->Pid());
+    state.counters["program_peak_kb"] = ours;
+    state.counters["bare_peak_kb"] = theirs;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    Stop(program);
+    Stop(bare);
+  }
+}
+BENCHMARK(PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunWithRatios(argc, argv,
+                       {// A key shows within two of the bare window's frames.
+                        {"KeyToFrame/iterations:1", "", 2.0},
+                        {"FirstFrame/iterations:1", "", 1.1},
+                        {"PeakMemory/iterations:1", "", 1.15}});
+}
