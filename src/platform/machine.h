@@ -49,6 +49,10 @@ class Machine {
   // text.
   virtual void ConsoleWrote(uint64_t programMs, std::string_view text, bool lineEnd) = 0;
 
+  // A runtime error is about to end the run: its report as written, and a sentence of what it
+  // means for a parent. The window shows them before it goes when nobody reads the report.
+  virtual void RunErrorEnding(std::string_view /*report*/, std::string_view /*meaning*/) {}
+
   // The run ends now, at this program time, this way out (the program's or the machine's
   // input done) and with this exit status: last chance to silence the speaker and record.
   // Called once, by EndTheRun.

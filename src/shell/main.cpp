@@ -1,4 +1,6 @@
 // abc-corner: the command line, then the program on the chosen machine.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
     platform::SdlOptions sdlOptions;
     sdlOptions.windowed = settings.windowed;
     sdlOptions.volume = settings.volume;
+    // Started from the desktop's menu, nobody reads a runtime error's report: a box shows it.
+    sdlOptions.errorBox = isatty(STDOUT_FILENO) == 0;
     auto window = platform::MakeSdlMachine(sdlOptions, error);
     // One copy a display: a second start brings the first one's window to the front and ends.
     if (window && !window->ClaimTheDisplay()) return 0;

@@ -9,6 +9,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
+const net = require('node:net');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 const { serveFolder, chromiumArgs, runHarness, readPng, peek, peekUntil } = require('./page_support');
@@ -213,6 +214,33 @@ test('after one visit the page plays offline, the splash and the menu, with any 
     });
   } finally {
     own.server.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('on a network that takes the page\'s request and never answers, the kept page plays after a short wait', async () => {
+  const folder = siteCopy();
+  const own = await serveFolder(folder);
+  const held = [];
+  let silent;
+  try {
+    await withFreshPage(async page => {
+      await page.goto(own.url + '?volume=0', { waitUntil: 'domcontentloaded' });
+      await keptFiles(page);
+      const port = own.server.address().port;
+      own.server.closeAllConnections();
+      await new Promise(resolve => own.server.close(resolve));
+      // The same address, now taking every connection and answering none.
+      silent = net.createServer(socket => held.push(socket));
+      await new Promise(resolve => silent.listen(port, '127.0.0.1', resolve));
+      await page.goto(own.url + '?trace&volume=0', { waitUntil: 'domcontentloaded', timeout: 20000 });
+      await atTheMenu(page);
+      assert.ok(held.length > 0, 'the page was asked of the silent network first');
+    });
+  } finally {
+    for (const socket of held) socket.destroy();
+    if (silent) silent.close();
+    if (own.server.listening) own.server.close();
     fs.rmSync(folder, { recursive: true, force: true });
   }
 });

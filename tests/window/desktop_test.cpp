@@ -207,6 +207,70 @@ TEST(Desktop, TheMenuEntrysActionsPlayWithTheChildLockAndInAWindow) {
   }
 }
 
+// A runtime error of a run started from the desktop, where nobody reads standard output: the
+// report and what it means in a box, until a key or its OK; then the run ends with its status.
+TEST(Desktop, ARuntimeErrorShowsInABoxUntilAKeyOrItsButton) {
+  for (bool byKey : {true, false}) {
+    SCOPED_TRACE(byKey ? "a key" : "its button");
+    Session s({"--window"}, {}, true, 1024, 768, std::vector<std::string>{"7.GRF"});
+    s.WindowShown();
+    ASSERT_TRUE(s.HeardChimes(1));
+    s.desktop.Key("n");  // the number board, whose 7 card is missing
+    std::optional<unsigned long> box;
+    ASSERT_TRUE(WaitUntil([&] { return (box = s.desktop.FindWindow(ErrorBoxTitle)).has_value(); }, Patience));
+    EXPECT_EQ(s.program.Output().substr(0, 18), "Runtime error 002 ") << "the report as ever";
+    // The box stays for the parent: the run has not ended.
+    EXPECT_FALSE(s.program.WaitForExit(std::chrono::milliseconds(1000)).has_value());
+    const WindowPlace place = s.desktop.PlaceOf(*box);
+    const PngImage screen = s.desktop.Capture();
+    int dark = 0, light = 0;
+    for (int y = place.y; y < place.y + place.height; ++y)
+      for (int x = place.x; x < place.x + place.width; ++x) {
+        const Rgb8 c = DesktopPixel(screen, x, y);
+        dark += c == Rgb8{0, 0, 0};
+        light += c == Rgb8{255, 255, 255};
+      }
+    EXPECT_GT(dark, 2000) << "its lines of text";
+    EXPECT_GT(light, dark) << "on white";
+    if (byKey) {
+      ASSERT_TRUE(WaitUntil([&] { return s.desktop.ActiveWindow() == *box; }, Patience));
+      s.desktop.Key("Return");
+    } else {
+      const auto [x, y] = ErrorBoxButton(place);
+      s.desktop.Click(x, y);
+    }
+    EXPECT_EQ(s.program.WaitForExit(Patience), 2);
+  }
+}
+
+// Under the child lock the error is only written down and the program starts again: no box.
+TEST(Desktop, UnderTheChildLockARuntimeErrorShowsNoBoxAndThePlayGoesOn) {
+  Session s({"--window", "--child-lock"}, {}, true, 1024, 768, std::vector<std::string>{"7.GRF"});
+  s.WindowShown();
+  ASSERT_TRUE(s.HeardChimes(1));
+  s.desktop.Key("n");
+  ASSERT_TRUE(WaitUntil([&] { return s.program.Output().find("Runtime error 002") != std::string::npos; }, Patience));
+  ASSERT_TRUE(s.HeardChimes(2)) << "the menu again after the title";
+  EXPECT_FALSE(s.desktop.FindWindow(ErrorBoxTitle).has_value());
+  EXPECT_FALSE(s.program.WaitForExit(std::chrono::milliseconds(0)).has_value());
+  s.desktop.Key("ctrl+alt+shift+q");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+// With nobody there, the box goes after a minute and the run ends with its status.
+TEST(SoakDesktop, ARuntimeErrorsBoxGoesAfterAMinute) {
+  Session s({"--window"}, {}, true, 1024, 768, std::vector<std::string>{"7.GRF"});
+  s.WindowShown();
+  ASSERT_TRUE(s.HeardChimes(1));
+  s.desktop.Key("n");
+  ASSERT_TRUE(WaitUntil([&] { return s.desktop.FindWindow(ErrorBoxTitle).has_value(); }, Patience));
+  const auto shown = std::chrono::steady_clock::now();
+  EXPECT_EQ(s.program.WaitForExit(std::chrono::seconds(90)), 2);
+  const auto waited = std::chrono::steady_clock::now() - shown;
+  EXPECT_GE(waited, std::chrono::seconds(58));
+  EXPECT_LE(waited, std::chrono::seconds(75));
+}
+
 TEST(Desktop, ASecondStartOnTheSameDisplayRaisesTheFirstAndEnds) {
   Session s({"--window"}, {}, true);
   s.WindowShown();

@@ -180,6 +180,11 @@ const WayOut WaysOut[] = {
        s.desktop.Key("n");
        ASSERT_TRUE(s.HeardChimes(1));
        s.desktop.Key("o");
+       // Started as from the desktop, the run shows its error in a box, until its OK.
+       std::optional<unsigned long> box;
+       ASSERT_TRUE(WaitUntil([&] { return (box = s.desktop.FindWindow(ErrorBoxTitle)).has_value(); }, Patience));
+       const auto [x, y] = ErrorBoxButton(s.desktop.PlaceOf(*box));
+       s.desktop.Click(x, y);
      },
      2},
 };

@@ -192,6 +192,13 @@ inline ::testing::AssertionResult MenuOutlinesEvenAndCrisp(const PngImage& scree
   return ::testing::AssertionSuccess();
 }
 
+// The message box of a runtime error that ends a run started from the desktop (standard output
+// no terminal, as a test's): its title, and its OK button's middle, for a click.
+inline constexpr const char* ErrorBoxTitle = "ABC Corner: the program had to stop";
+inline std::pair<int, int> ErrorBoxButton(const WindowPlace& box) {
+  return {box.x + box.width - 24 - 48, box.y + box.height - 24 - 20};
+}
+
 // The program running on a desktop of its own, with its sound going to a file.
 struct Session {
   VirtualDesktop desktop;

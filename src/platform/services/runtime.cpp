@@ -2,12 +2,29 @@
 
 #include <cstdio>
 
+#include "platform/machine.h"
 #include "platform/services/run_end.h"
 
 namespace platform {
 namespace {
 bool restartOnError = false;
 bool programUp = false;
+// What a runtime error means, in a sentence a parent reads.
+const char* MeaningOf(int code, ErrorSite site) {
+  switch (site) {
+    case ErrorSite::FormLine:
+    case ErrorSite::FormLineEnd:
+    case ErrorSite::FormOpen:
+    case ErrorSite::FormPrinted:
+    case ErrorSite::FormUnprinted:
+      return "The printer could not take the order form.";
+    default:
+      if (code == FileNotFound || code == PathNotFound) return "A picture file of the program is missing.";
+      if (code == DiskReadError) return "A picture file of the program is cut short or damaged.";
+      return "A picture file of the program could not be read.";
+  }
+}
+
 }  // namespace
 
 std::string RuntimeErrorReport(int code, unsigned segment, unsigned offset) {
@@ -26,6 +43,7 @@ void RunError(int code, ErrorSite site) {
     std::fflush(stdout);
     throw ProgramRestart{code};
   }
+  if (Machine* machine = CurrentMachine()) machine->RunErrorEnding(report, MeaningOf(code, site));
   Halt(code);
 }
 

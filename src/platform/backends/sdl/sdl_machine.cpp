@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/backends/sdl/error_box.h"
 #include "platform/backends/sdl/one_copy.h"
 #include "platform/backends/sdl/sdl_display.h"
 #include "platform/backends/sdl/sdl_keys.h"
@@ -47,6 +48,9 @@ bool ChooseTheVideoDriver() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, seat ? "wayland,x11" : "x11");
   return true;
 }
+
+// How long a message box of a runtime error waits for the parent.
+constexpr int ErrorBoxMs = 60000;
 
 class SdlMachineImpl final : public SdlMachine {
  public:
@@ -137,7 +141,13 @@ class SdlMachineImpl final : public SdlMachine {
     // every request on it would fail, and the process ends right after anyway.
     if (XWindowGone() || XDisplayLost()) return;
     display_.Close();
+    if (options_.errorBox && !errorReport_.empty()) ShowErrorBox(errorReport_, errorMeaning_, ErrorBoxMs);
     SDL_Quit();
+  }
+
+  void RunErrorEnding(std::string_view report, std::string_view meaning) override {
+    errorReport_ = report;
+    errorMeaning_ = meaning;
   }
 
   bool PresentNow() override {
@@ -266,6 +276,7 @@ class SdlMachineImpl final : public SdlMachine {
   bool displayTried_ = false;
   bool ended_ = false;
   bool closing_ = false;  // the window was closed: the program is on its way out
+  std::string errorReport_, errorMeaning_;  // the runtime error ending the run, if one does
   bool keyTookText_ = false;
   SdlDisplay display_;
   SdlSpeaker speaker_;

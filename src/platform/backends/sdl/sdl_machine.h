@@ -12,6 +12,9 @@ namespace platform {
 struct SdlOptions {
   bool windowed = false;  // a window instead of full screen
   int volume = DefaultVolume;  // 0 (silent: no audio output is opened) to 100
+  // A runtime error that ends the run shows in a message box too, for a minute at most (set
+  // when standard output is no terminal: a run started from the desktop's menu).
+  bool errorBox = false;
 };
 
 class SdlMachine : public Machine {

@@ -23,13 +23,25 @@ self.addEventListener('activate', event => {
     .then(() => self.clients.claim()));
 });
 
+// A network that neither answers nor fails (a weak signal, a captive portal) is waited for no
+// longer than this before the kept page plays.
+const PageWaitMs = 4000;
+
+// The page with any query (?child-lock, ?volume=N) is the one page: the network's answer when
+// it comes in time, else the kept page, else whatever the network answers in the end.
+function pageFromNetworkOrKept(request) {
+  const fromNetwork = fetch(request);
+  const inTime = new Promise(resolve => setTimeout(() => resolve(null), PageWaitMs));
+  return Promise.race([fromNetwork.catch(() => null), inTime]).then(answer => answer ||
+    caches.open(Build).then(cache => cache.match('./'))
+      .then(kept => kept || fromNetwork).catch(() => Response.error()));
+}
+
 self.addEventListener('fetch', event => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
   if (request.mode === 'navigate') {
-    // The page with any query (?child-lock, ?volume=N) is the one page.
-    event.respondWith(fetch(request).catch(() =>
-      caches.open(Build).then(cache => cache.match('./')).then(kept => kept || Response.error())));
+    event.respondWith(pageFromNetworkOrKept(request));
     return;
   }
   event.respondWith(caches.open(Build).then(cache => cache.match(request))
