@@ -32,6 +32,7 @@ const SplashMs = 1000;
 let served, browser, page, cdp, profile, harness;
 const canvasAtWait = [];  // the canvas at each wait for a key, in order
 const viewChecks = [];     // the view against the screen, at two sizes of the page
+const commonSizeChecks = [];  // the view against the sharp scaling, at the four common screen sizes
 let pageKeys;
 const pageErrors = [];  // uncaught errors in the page
 let splash, pageTrace, pageState, printView, goodbyeShown, reloadedTrace;
@@ -72,8 +73,33 @@ function viewAgainstScreen() {
         const vx = box.x + Math.floor((x + 0.5) * box.w / 640), vy = box.y + Math.floor((y + 0.5) * box.h / 350);
         if (!same(c, at(v, view.width, vx, vy))) ++wrong;
       }
+    // Every pixel of the box against the sharp scaling's own definition (the window's test holds
+    // the window to the same, tests/window/window_session.h): the screen blown up by the
+    // smallest whole factors that reach the box, each pixel a block, then sampled linearly at
+    // the view pixel's middle. The share of them off by more than a few steps of a colour.
+    const axis = (at, from, length, pixels) => {
+      const factor = Math.max(1, Math.ceil(length / pixels)), texels = pixels * factor;
+      const middle = (at - from + 0.5) * texels / length - 0.5;
+      const left = Math.min(Math.max(Math.floor(middle), 0), texels - 1);
+      const share = middle < 0 ? 0 : Math.min(Math.max(middle - Math.floor(middle), 0), 1);
+      return [Math.floor(left / factor), Math.floor(Math.min(left + 1, texels - 1) / factor), share];
+    };
+    let sharpOff = 0;
+    for (let y = box.y; y < box.y + box.h; ++y) {
+      const [y0, y1, sy] = axis(y, box.y, box.h, 350);
+      for (let x = box.x; x < box.x + box.w; ++x) {
+        const [x0, x1, sx] = axis(x, box.x, box.w, 640);
+        const got = at(v, view.width, x, y);
+        const a = at(s, 640, x0, y0), b = at(s, 640, x1, y0), c = at(s, 640, x0, y1), d = at(s, 640, x1, y1);
+        for (let k = 0; k < 3; ++k) {
+          const want = (a[k] * (1 - sx) + b[k] * sx) * (1 - sy) + (c[k] * (1 - sx) + d[k] * sx) * sy;
+          if (Math.abs(want - got[k]) > 8) { ++sharpOff; break; }
+        }
+      }
+    }
     const black = [[0, 0], [view.width - 1, view.height - 1]].map(([x, y]) => same(at(v, view.width, x, y), [0, 0, 0]));
-    return { size: [view.width, view.height], box, flat, wrong, cornersBlack: black };
+    return { size: [view.width, view.height], box, flat, wrong, cornersBlack: black,
+             sharpOff: sharpOff / (box.w * box.h) };
   });
 }
 
@@ -165,6 +191,12 @@ before(async () => {
   await page.setViewport({ width: 1100, height: 700 });
   await page.waitForFunction(() => document.getElementById('view').width === 1100, { polling: 20, timeout: 5000 });
   viewChecks.push(await viewAgainstScreen());
+  // The screen sizes the window's test shows the window at.
+  for (const [width, height] of [[1000, 700], [1366, 768], [1600, 1200], [1920, 1080]]) {
+    await page.setViewport({ width, height });
+    await page.waitForFunction(w => document.getElementById('view').width === w, { polling: 20, timeout: 5000 }, width);
+    commonSizeChecks.push(await viewAgainstScreen());
+  }
   await page.setViewport({ width: 800, height: 600 });
   // F11 is the page's own (full screen), never the program's; a modifier alone is nothing.
   const linesBefore = (await page.evaluate(() => window.abcPage.state.trace)).length;
@@ -249,6 +281,12 @@ test('the page shows the screen in the largest 4:3 box of the window, each flat 
     assert.equal(check.wrong, 0, `at ${check.size}: ${check.wrong} of ${check.flat}`);
   }
   assert.deepEqual(wide.cornersBlack, [true, true], 'black beside the picture');
+});
+
+test('at the common screen sizes the page shows the screen sharply scaled as the window does, but for rounding', () => {
+  assert.equal(commonSizeChecks.length, 4);
+  for (const check of commonSizeChecks)
+    assert.ok(check.sharpOff < 0.01, `at ${check.size}: ${(100 * check.sharpOff).toFixed(2)}% of the box's pixels are off`);
 });
 
 test('F11 and the Full screen button ask for full screen and reach not the program', () => {

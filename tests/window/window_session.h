@@ -56,6 +56,44 @@ inline std::pair<int, int> DesktopPointOf(const WindowPlace& picture, int x, int
           picture.y + static_cast<int>((y + 0.5) * picture.height / 350)};
 }
 
+// What an output pixel of the picture at (x, y) shows of a 640 x 350 reference, by the
+// sharp scaling's own definition: the page blown up by the smallest whole factors that reach
+// the picture, each pixel a block, then sampled linearly at the output pixel's middle.
+inline Rgb8 SharplyScaledPixel(const PngImage& reference, const WindowPlace& picture, int x, int y) {
+  auto axis = [](int at, int from, int length, int pixels, int& first, int& second, double& share) {
+    const int factor = std::max(1, (length + pixels - 1) / pixels);
+    const int texels = pixels * factor;
+    const double middle = (at - from + 0.5) * texels / length - 0.5;
+    const int left = std::clamp(static_cast<int>(std::floor(middle)), 0, texels - 1);
+    share = middle < 0 ? 0 : std::clamp(middle - std::floor(middle), 0.0, 1.0);
+    first = left / factor;
+    second = std::min(left + 1, texels - 1) / factor;
+  };
+  int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  double sx = 0, sy = 0;
+  axis(x, picture.x, picture.width, 640, x0, x1, sx);
+  axis(y, picture.y, picture.height, 350, y0, y1, sy);
+  auto channel = [&](auto of) {
+    const double top = of(reference.At(x0, y0)) * (1 - sx) + of(reference.At(x1, y0)) * sx;
+    const double bottom = of(reference.At(x0, y1)) * (1 - sx) + of(reference.At(x1, y1)) * sx;
+    return static_cast<uint8_t>(std::lround(top * (1 - sy) + bottom * sy));
+  };
+  return {channel([](Rgb8 c) { return c.r; }), channel([](Rgb8 c) { return c.g; }), channel([](Rgb8 c) { return c.b; })};
+}
+
+// The share of the picture's pixels on the desktop that are off the sharp scaling of the
+// reference by more than a few steps of a colour.
+inline double ShareOffTheSharpScaling(const PngImage& screen, const WindowPlace& picture, const PngImage& reference) {
+  long off = 0;
+  for (int y = picture.y; y < picture.y + picture.height; ++y)
+    for (int x = picture.x; x < picture.x + picture.width; ++x) {
+      const Rgb8 want = SharplyScaledPixel(reference, picture, x, y);
+      const Rgb8 got = screen.At(x, y);
+      if (std::abs(want.r - got.r) > 8 || std::abs(want.g - got.g) > 8 || std::abs(want.b - got.b) > 8) ++off;
+    }
+  return static_cast<double>(off) / (static_cast<double>(picture.width) * picture.height);
+}
+
 // A pixel of the desktop; off the desktop, a colour the program never shows.
 inline Rgb8 DesktopPixel(const PngImage& screen, int x, int y) {
   if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return {1, 2, 3};

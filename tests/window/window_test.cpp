@@ -99,6 +99,24 @@ TEST(Window, WithoutAWindowManagerFullScreenCoversTheScreenWithTheWholePicture) 
   }
 }
 
+// At the common screen sizes the window shows the page as the sharp scaling makes it, pixel for
+// pixel but for rounding; the page's test holds the page to the same (tests/web/page_test.js).
+TEST(Window, AtTheCommonScreenSizesThePictureIsThePageSharplyScaled) {
+  for (auto [w, h] : {std::pair{1000, 700}, std::pair{1366, 768}, std::pair{1600, 1200}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    Session s({"--fullscreen"}, {}, false, w, h);
+    s.WindowShown();
+    const WindowPlace whole{0, 0, w, h};
+    ASSERT_TRUE(WaitUntil([&] { return s.desktop.PlaceOf(s.window).width == w; }, Patience));
+    ASSERT_TRUE(s.Shows(Shots().menu));
+    const PngImage screen = s.desktop.Capture();
+    EXPECT_LT(ShareOffTheSharpScaling(screen, PictureIn(whole), Shots().menu), 0.01);
+    EXPECT_TRUE(BlackAround(screen, whole, PictureIn(whole)));
+    s.desktop.Key("equal");
+    EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+  }
+}
+
 TEST(Window, TheLastOfWindowAndFullscreenHolds) {
   struct Case {
     std::vector<std::string> args;
