@@ -39,6 +39,31 @@ TEST(Window, ShowsTheSplashThenTheMenuAsTheScreenIs) {
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
 }
 
+// The first frame with anything drawn is the splash as drawn, its notice line included: the
+// window is shown when the program waits, not while it draws.
+TEST(Window, TheFirstFrameShowsTheWholeSplash) {
+  Session s;
+  s.WindowShown();
+  std::optional<PngImage> first;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        PngImage screen = s.desktop.Capture();
+        const WindowPlace picture = s.Picture();
+        for (int y = 0; y < 350; y += 2)
+          for (int x = 0; x < 640; x += 2)
+            if (!(ShownPixel(screen, picture, x, y) == Rgb8{0, 0, 0})) {
+              first = std::move(screen);
+              return true;
+            }
+        return false;
+      },
+      Patience));
+  EXPECT_GT(Likeness(*first, s.Picture(), Shots().splash, 180, 200), 0.995) << "the notice line is missing";
+  EXPECT_GT(Likeness(*first, s.Picture(), Shots().splash, 0, 90), 0.995);
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
 TEST(Window, KeepsTheAspectCentredAndLetterboxedAtAnySize) {
   Session s;
   s.WindowShown();
