@@ -10,6 +10,7 @@
 #include "platform/audio/speaker_wave.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/printer.h"
+#include "platform/services/runtime.h"
 #include "shell/startup.h"
 
 int main() {
@@ -31,6 +32,7 @@ int main() {
   platform::SetMachine(machine.release());  // lives for the whole run
   const bool childLock = platform::WebOptionGiven("child-lock");
   platform::SetChildLock(childLock);
+  platform::SetRestartOnError(childLock);  // under the lock an error starts the program again
   // Under the lock a form is printed at most every ten minutes, as in the desktop's program.
   platform::SetPrintDelayMs(childLock ? 600000 : 0);
   RunProgram();

@@ -372,6 +372,43 @@ test('a run that fails says so on the goodbye page, as the program reported it',
   }
 });
 
+test('under the child lock a run that fails starts again from the splash, as on the harness', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-short-'));
+  for (const name of fs.readdirSync(pictures)) fs.copyFileSync(path.join(pictures, name), path.join(folder, name));
+  fs.writeFileSync(path.join(folder, 'a.GRF'), Buffer.alloc(100));
+  const restarted = runHarness(program, folder, 'a', ['--child-lock']);
+  fs.rmSync(folder, { recursive: true, force: true });
+  const events = lines => lines.map(line => line.split(' ').slice(1).join(' '));
+  const expected = events(restarted.trace).filter(event => !event.startsWith('shot '));
+  assert.equal(expected.pop(), 'stop');
+  assert.equal(expected.filter(event => event === 'wait').length, 2, 'the harness starts again, to the menu');
+
+  const broken = await browser.newPage();
+  try {
+    await broken.goto(served.url + '?volume=0&child-lock&trace', { waitUntil: 'domcontentloaded' });
+    await broken.waitForFunction(() => window.abcPage, { polling: 20, timeout: 10000 });
+    await broken.evaluate(() => window.abcCards.openStore().then(db => new Promise(resolve => {
+      const transaction = db.transaction('cards', 'readwrite');
+      transaction.objectStore('cards').put(new Uint8Array(100).buffer, 'a.GRF');
+      transaction.oncomplete = () => { db.close(); resolve(); };
+    })));
+    await broken.reload({ waitUntil: 'domcontentloaded' });
+    await broken.waitForFunction(() => window.abcPage && window.abcPage.waiter, { polling: 20, timeout: 10000 });
+    await broken.keyboard.press('KeyA');
+    await broken.waitForFunction(() => window.abcPage.state.exitStatus !== null ||
+      window.abcPage.state.trace.filter(line => / wait$/.test(line)).length >= 2, { polling: 20, timeout: 20000 });
+    const shown = await broken.evaluate(() => ({ status: window.abcPage.state.exitStatus,
+      goodbye: !document.getElementById('goodbye').hidden, trace: window.abcPage.state.trace,
+      output: (Module.output || []).join('\n') }));
+    assert.deepEqual({ status: shown.status, goodbye: shown.goodbye }, { status: null, goodbye: false });
+    assert.ok(shown.output.includes(restarted.output.replace(/\r?\n$/, '').replace(/\r/g, '')), 'the report, as the harness wrote it');
+    assert.deepEqual(events(shown.trace), expected);
+    await broken.evaluate(() => window.abcCards.forgetCards());
+  } finally {
+    await broken.close();
+  }
+});
+
 test('the page\'s audio output plays the chime\'s notes for exactly their program time, at the speaker\'s pitch', async () => {
   // In real time: the page's own trace says when each change was stamped (a late wake-up may
   // lengthen a note here, as on the window), and the output must place each at its sample.
