@@ -48,6 +48,8 @@ TEST(WindowPresent, OnlyADrawingThatChangesAPixelSendsAFrame) {
     EXPECT_EQ(machine->PresentNow(), c.sends) << c.what;
     EXPECT_FALSE(machine->PresentNow()) << c.what << ", again";
   }
+  // The window closed before its desktop goes, as the other tests of this program leave it.
+  machine->Ending(machine->WallClockMs(), platform::WayOut::Program, 0);
 }
 
 }  // namespace
