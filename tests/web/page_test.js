@@ -339,20 +339,24 @@ test('the site is the page\'s files alone, each with its compressed copies, and 
   assert.ok(fs.statSync(path.join(site, 'abc-corner.data')).size >= 45 * 3046 + 2 * 470);
 });
 
-test('a run that fails says so on the goodbye page, as the program reported it', async () => {
-  // A card cut short: the board's loading fails with the runtime error of a short read.
+// A card cut short: the board's loading fails with the runtime error of a short read. The
+// harness's run with it in the pictures' folder.
+function harnessWithAShortCard(keys, extraArgs = []) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-short-'));
   for (const name of fs.readdirSync(pictures)) fs.copyFileSync(path.join(pictures, name), path.join(folder, name));
   fs.writeFileSync(path.join(folder, 'a.GRF'), Buffer.alloc(100));
-  const failed = runHarness(program, folder, 'a');
+  const run = runHarness(program, folder, keys, extraArgs);
   fs.rmSync(folder, { recursive: true, force: true });
-  assert.notEqual(failed.status, 0);
+  return run;
+}
 
+// A page with the same short card kept as the page keeps a parent's cards, at its menu with the
+// query given, A typed; forgotten again after use.
+async function withAShortCardTyped(query, use) {
   const broken = await browser.newPage();
   try {
-    await broken.goto(served.url + '?volume=0', { waitUntil: 'domcontentloaded' });
+    await broken.goto(served.url + query, { waitUntil: 'domcontentloaded' });
     await broken.waitForFunction(() => window.abcPage, { polling: 20, timeout: 10000 });
-    // The same short card, kept as the page keeps a parent's cards.
     await broken.evaluate(() => window.abcCards.openStore().then(db => new Promise(resolve => {
       const transaction = db.transaction('cards', 'readwrite');
       transaction.objectStore('cards').put(new Uint8Array(100).buffer, 'a.GRF');
@@ -361,52 +365,43 @@ test('a run that fails says so on the goodbye page, as the program reported it',
     await broken.reload({ waitUntil: 'domcontentloaded' });
     await broken.waitForFunction(() => window.abcPage && window.abcPage.waiter, { polling: 20, timeout: 10000 });
     await broken.keyboard.press('KeyA');
-    await broken.waitForFunction(() => window.abcPage.state.exitStatus !== null, { polling: 20, timeout: 10000 });
-    const shown = await broken.evaluate(() => ({ status: window.abcPage.state.exitStatus,
-      goodbye: !document.getElementById('goodbye').hidden,
-      report: document.getElementById('goodbye-report').textContent }));
-    assert.deepEqual(shown, { status: failed.status, goodbye: true, report: failed.output.replace(/\r?\n$/, '').replace(/\r/g, '') });
+    await use(broken);
     await broken.evaluate(() => window.abcCards.forgetCards());
   } finally {
     await broken.close();
   }
+}
+
+const reportAsShown = output => output.replace(/\r?\n$/, '').replace(/\r/g, '');
+
+test('a run that fails says so on the goodbye page, as the program reported it', async () => {
+  const failed = harnessWithAShortCard('a');
+  assert.notEqual(failed.status, 0);
+  await withAShortCardTyped('?volume=0', async broken => {
+    await broken.waitForFunction(() => window.abcPage.state.exitStatus !== null, { polling: 20, timeout: 10000 });
+    const shown = await broken.evaluate(() => ({ status: window.abcPage.state.exitStatus,
+      goodbye: !document.getElementById('goodbye').hidden,
+      report: document.getElementById('goodbye-report').textContent }));
+    assert.deepEqual(shown, { status: failed.status, goodbye: true, report: reportAsShown(failed.output) });
+  });
 });
 
 test('under the child lock a run that fails starts again from the splash, as on the harness', async () => {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-short-'));
-  for (const name of fs.readdirSync(pictures)) fs.copyFileSync(path.join(pictures, name), path.join(folder, name));
-  fs.writeFileSync(path.join(folder, 'a.GRF'), Buffer.alloc(100));
-  const restarted = runHarness(program, folder, 'a', ['--child-lock']);
-  fs.rmSync(folder, { recursive: true, force: true });
+  const restarted = harnessWithAShortCard('a', ['--child-lock']);
   const events = lines => lines.map(line => line.split(' ').slice(1).join(' '));
   const expected = events(restarted.trace).filter(event => !event.startsWith('shot '));
   assert.equal(expected.pop(), 'stop');
   assert.equal(expected.filter(event => event === 'wait').length, 2, 'the harness starts again, to the menu');
-
-  const broken = await browser.newPage();
-  try {
-    await broken.goto(served.url + '?volume=0&child-lock&trace', { waitUntil: 'domcontentloaded' });
-    await broken.waitForFunction(() => window.abcPage, { polling: 20, timeout: 10000 });
-    await broken.evaluate(() => window.abcCards.openStore().then(db => new Promise(resolve => {
-      const transaction = db.transaction('cards', 'readwrite');
-      transaction.objectStore('cards').put(new Uint8Array(100).buffer, 'a.GRF');
-      transaction.oncomplete = () => { db.close(); resolve(); };
-    })));
-    await broken.reload({ waitUntil: 'domcontentloaded' });
-    await broken.waitForFunction(() => window.abcPage && window.abcPage.waiter, { polling: 20, timeout: 10000 });
-    await broken.keyboard.press('KeyA');
+  await withAShortCardTyped('?volume=0&child-lock&trace', async broken => {
     await broken.waitForFunction(() => window.abcPage.state.exitStatus !== null ||
       window.abcPage.state.trace.filter(line => / wait$/.test(line)).length >= 2, { polling: 20, timeout: 20000 });
     const shown = await broken.evaluate(() => ({ status: window.abcPage.state.exitStatus,
       goodbye: !document.getElementById('goodbye').hidden, trace: window.abcPage.state.trace,
       output: (Module.output || []).join('\n') }));
     assert.deepEqual({ status: shown.status, goodbye: shown.goodbye }, { status: null, goodbye: false });
-    assert.ok(shown.output.includes(restarted.output.replace(/\r?\n$/, '').replace(/\r/g, '')), 'the report, as the harness wrote it');
     assert.deepEqual(events(shown.trace), expected);
-    await broken.evaluate(() => window.abcCards.forgetCards());
-  } finally {
-    await broken.close();
-  }
+    assert.ok(shown.output.includes(reportAsShown(restarted.output)), 'the report, as the harness wrote it');
+  });
 });
 
 test('the page\'s audio output plays the chime\'s notes for exactly their program time, at the speaker\'s pitch', async () => {
