@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/services/open_without_waiting.h"
+#include "platform/services/xdg_folder.h"
 
 namespace {
 
@@ -317,13 +318,7 @@ bool TakeGiven(const GivenSettings& given, Settings& settings) {
 
 }  // namespace
 
-std::string SettingsFilePath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/abc-corner/abc-corner.conf";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/abc-corner/abc-corner.conf";
-  return {};
-}
+std::string SettingsFilePath() { return platform::XdgFolder("XDG_CONFIG_HOME", ".config", "abc-corner/abc-corner.conf"); }
 
 std::optional<int> ReadSettings(int argc, char** argv, Settings& settings) {
   GivenSettings given;

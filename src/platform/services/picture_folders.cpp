@@ -1,5 +1,7 @@
 #include "platform/services/picture_folders.h"
 
+#include "platform/services/xdg_folder.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,15 +44,7 @@ std::string MatchIn(const std::string& prefix, const std::string& name) {
 
 }  // namespace
 
-std::string UserPictureFolder() {
-  // The user's own data folder by the XDG rules: $XDG_DATA_HOME when it is an absolute path,
-  // otherwise $HOME/.local/share.
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/abc-corner/pictures";
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/share/abc-corner/pictures";
-  return {};
-}
+std::string UserPictureFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share", "abc-corner/pictures"); }
 
 std::vector<std::string> PictureFolders() {
   std::vector<std::string> folders = {"."};
