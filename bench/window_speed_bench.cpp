@@ -1,17 +1,22 @@
 // How quickly the program's window answers, measured against a bare SDL2 window of the same
 // size shown the same way (bench/bare_window.cpp), each on a desktop of its own (Xvfb with
 // openbox), round by round in the same run:
-//   key to frame    an XTest key press to the window's band changing (read with XGetImage),
+//   key to frame    an XTest key press to the window's band changing (read with XShmGetImage),
 //                   the program going from its menu to the information screen and back, the
 //                   bare window filling its frame with a new colour
 //   start to frame  the program's start to the first read of its window with a drawn pixel
+//                   (all its own pixels, read from the moment the desktop tells it was made)
 //   peak memory     the program's peak resident size at its menu against the bare window's
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,33 +43,84 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
+// A picture of part of the screen in memory shared with the X server, which copies the pixels
+// there (XShmGetImage) rather than through the connection: a read costs little beside what it
+// measures, however large.
+class SharedImage {
+ public:
+  SharedImage(Display* x, int width, int height) : x_(x), width_(width), height_(height) {
+    const int screen = DefaultScreen(x);
+    image_ = XShmCreateImage(x, DefaultVisual(x, screen), static_cast<unsigned>(DefaultDepth(x, screen)), ZPixmap,
+                             nullptr, &segment_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (image_ == nullptr || image_->bits_per_pixel != 32) throw std::runtime_error("no 32-bit shared image");
+    segment_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height, IPC_CREAT | 0600);
+    if (segment_.shmid < 0) throw std::runtime_error("no shared memory for a picture");
+    segment_.shmaddr = image_->data = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
+    segment_.readOnly = False;
+    if (XShmAttach(x, &segment_) == 0) throw std::runtime_error("the X server cannot share memory");
+    XSync(x, False);
+    shmctl(segment_.shmid, IPC_RMID, nullptr);  // gone once both have let go
+  }
+  ~SharedImage() {
+    XShmDetach(x_, &segment_);
+    XSync(x_, False);
+    shmdt(segment_.shmaddr);
+    image_->data = nullptr;
+    XDestroyImage(image_);
+  }
+  SharedImage(const SharedImage&) = delete;
+  SharedImage& operator=(const SharedImage&) = delete;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // The pixels of the drawable from (left, top), 0xRRGGBB, row after row; none when it cannot be
+  // read (a window not viewable).
+  std::vector<uint32_t> Read(Drawable from, int left, int top) {
+    std::vector<uint32_t> pixels;
+    if (XShmGetImage(x_, from, image_, left, top, AllPlanes) == 0) return pixels;
+    pixels.reserve(static_cast<std::size_t>(width_) * height_);
+    for (int y = 0; y < height_; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line);
+      for (int col = 0; col < width_; ++col) pixels.push_back(row[col] & 0xFFFFFF);
+    }
+    return pixels;
+  }
+
+ private:
+  Display* x_;
+  int width_, height_;
+  XShmSegmentInfo segment_{};
+  XImage* image_ = nullptr;
+};
+
 // A desktop of its own with a connection of the bench's own, to press keys and read pixels.
 struct Desk {
   VirtualDesktop desktop;
   Display* x = nullptr;
+  std::unique_ptr<SharedImage> image;  // the last size read
   Desk() {
     desktop.StartWindowManager();
     x = XOpenDisplay(desktop.Name().c_str());
     if (x == nullptr) throw std::runtime_error("cannot open " + desktop.Name());
   }
-  ~Desk() { XCloseDisplay(x); }
-
-  // The pixels of a band of the screen, as they are now.
-  std::vector<unsigned long> Band(const WindowPlace& band) {
-    XImage* image = XGetImage(x, DefaultRootWindow(x), band.x, band.y, static_cast<unsigned>(band.width),
-                              static_cast<unsigned>(band.height), AllPlanes, ZPixmap);
-    std::vector<unsigned long> pixels;
-    if (image == nullptr) return pixels;
-    for (int y = 0; y < band.height; ++y)
-      for (int col = 0; col < band.width; ++col) pixels.push_back(XGetPixel(image, col, y) & 0xFFFFFF);
-    XDestroyImage(image);
-    return pixels;
+  ~Desk() {
+    image.reset();
+    XCloseDisplay(x);
   }
+
+  // The pixels of a part of a window (of the screen, by default), as they are now; none while
+  // the window is not viewable.
+  std::vector<uint32_t> Band(Window window, const WindowPlace& band) {
+    if (!image || image->Width() != band.width || image->Height() != band.height)
+      image = std::make_unique<SharedImage>(x, band.width, band.height);
+    return image->Read(window, band.x, band.y);
+  }
+  std::vector<uint32_t> Band(const WindowPlace& band) { return Band(DefaultRootWindow(x), band); }
 
   // Presses and lets go of a key; the time from the press to the band's first change, in
   // seconds (0 when it did not change within the patience).
   double KeyToChange(KeySym key, const WindowPlace& band) {
-    const std::vector<unsigned long> before = Band(band);
+    const std::vector<uint32_t> before = Band(band);
     const KeyCode code = XKeysymToKeycode(x, key);
     const auto start = Clock::now();
     XTestFakeKeyEvent(x, code, True, CurrentTime);
@@ -162,23 +218,65 @@ void KeyToFrame(benchmark::State& state) {
 }
 BENCHMARK(KeyToFrame)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
-// From the start to the first read of the window with a drawn pixel, in seconds.
+// The connection's next event, waiting until the deadline at most; false when none came.
+bool NextEvent(Display* x, XEvent& event, Clock::time_point deadline) {
+  while (XPending(x) == 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd ready{ConnectionNumber(x), POLLIN, 0};
+    poll(&ready, 1, static_cast<int>(left));
+  }
+  XNextEvent(x, &event);
+  return true;
+}
+
+// From the start to the first read of the window with a drawn pixel anywhere in it, in seconds.
+// The window is known from the moment it is made and named (the desktop tells of both), and
+// all its own pixels are read from then on (none while it is not viewable yet), so that
+// neither looking for it among the desktop's windows nor the window manager's frame around it
+// stands between the frame and the read.
 double StartToFrame(Desk& desk, const std::function<std::unique_ptr<RunningProgram>()>& start,
                     const std::string& title) {
+  Display* x = desk.x;
+  const Window root = DefaultRootWindow(x);
+  XSelectInput(x, root, SubstructureNotifyMask);
+  XSync(x, True);  // nothing of the windows before
+  auto named = [&](Window w) {
+    char* name = nullptr;
+    const bool match = XFetchName(x, w, &name) != 0 && name != nullptr && title == name;
+    if (name != nullptr) XFree(name);
+    return match;
+  };
   const auto begun = Clock::now();
   auto program = start();
-  std::optional<unsigned long> window;
+  Window window = None;
+  WindowPlace whole;
   double seconds = 0;
   while (Clock::now() - begun < Patience) {
-    if (!window) window = desk.desktop.FindWindow(title);
-    if (!window) continue;
-    const WindowPlace place = desk.desktop.PlaceOf(*window);
-    const auto pixels = desk.Band(place);
-    if (std::any_of(pixels.begin(), pixels.end(), [](unsigned long p) { return p != 0; })) {
+    if (window == None) {
+      // A window made at the top, then each change of its properties (its name among them).
+      XEvent event;
+      if (!NextEvent(x, event, begun + Patience)) break;
+      Window candidate = None;
+      if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
+        candidate = event.xcreatewindow.window;
+        XSelectInput(x, candidate, PropertyChangeMask);
+      } else if (event.type == PropertyNotify && event.xproperty.atom == XA_WM_NAME) {
+        candidate = event.xproperty.window;
+      }
+      if (candidate == None || !named(candidate)) continue;
+      window = candidate;
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(x, window, &attributes) == 0) break;
+      whole = {0, 0, attributes.width, attributes.height};
+    }
+    const auto pixels = desk.Band(window, whole);
+    if (std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; })) {
       seconds = std::chrono::duration<double>(Clock::now() - begun).count();
       break;
     }
   }
+  XSelectInput(x, root, NoEventMask);
   Stop(program);
   return seconds;
 }
