@@ -158,6 +158,29 @@ inline uint32_t Blend(uint32_t a, uint32_t b, int share) {
   return redBlue | green;
 }
 
+// Rows a and b blended into out, taking share 256ths of b, byte by byte (each channel of pixels
+// 0xRRGGBB, the same as Blend pixel for pixel): sixteen bytes at a time in lanes of 16 bits,
+// which the processor's vector unit works on at once, the rest one by one.
+void BlendRows(const uint32_t* a, const uint32_t* b, int share, uint32_t* out, std::size_t width) {
+  using Bytes = uint8_t __attribute__((vector_size(16)));
+  using Lanes = uint16_t __attribute__((vector_size(32)));
+  const auto* from = reinterpret_cast<const uint8_t*>(a);
+  const auto* to = reinterpret_cast<const uint8_t*>(b);
+  auto* into = reinterpret_cast<uint8_t*>(out);
+  const auto s = static_cast<uint16_t>(share), r = static_cast<uint16_t>(256 - share);
+  const std::size_t n = width * sizeof(uint32_t);
+  std::size_t i = 0;
+  for (; i + sizeof(Bytes) <= n; i += sizeof(Bytes)) {
+    Bytes x, y;
+    std::memcpy(&x, from + i, sizeof x);
+    std::memcpy(&y, to + i, sizeof y);
+    const Lanes sum = __builtin_convertvector(x, Lanes) * r + __builtin_convertvector(y, Lanes) * s;
+    const Bytes blended = __builtin_convertvector(sum >> 8, Bytes);
+    std::memcpy(into + i, &blended, sizeof blended);
+  }
+  for (; i < n; ++i) into[i] = static_cast<uint8_t>((from[i] * r + to[i] * s) >> 8);
+}
+
 // A page row scaled across the box.
 void ScaleAcross(const uint32_t* row, const std::vector<SharpSample>& across, std::vector<uint32_t>& out) {
   for (std::size_t x = 0; x < across.size(); ++x) {
@@ -201,10 +224,7 @@ void SdlDisplay::DrawBoxRows(const BoxPixels& into, int top, int bottom) {
     uint8_t* out = into.pixels + static_cast<std::ptrdiff_t>(y - into.firstRow) * into.pitch;
     uint32_t* row = wordsAsOurs ? reinterpret_cast<uint32_t*>(out) : blended_.data();
     if (blend) {
-      const uint32_t* a = rowA_.data();
-      const uint32_t* b = rowB_.data();
-      const int share = s.secondShare;
-      for (std::size_t x = 0; x < width; ++x) row[x] = Blend(a[x], b[x], share);
+      BlendRows(rowA_.data(), rowB_.data(), s.secondShare, row, width);
     } else {
       std::memcpy(row, rowA_.data(), width * sizeof(uint32_t));
     }
