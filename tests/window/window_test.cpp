@@ -214,6 +214,20 @@ TEST(Window, IShowsTheInformationScreenAndAnyKeyGoesBack) {
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
 }
 
+// A window that covered part of it goes: the part uncovered shows the picture again, though
+// nothing in it changed.
+TEST(Window, WhatAnotherWindowCoveredShowsAgainWhenItGoes) {
+  Session s;
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  const unsigned long popup = s.desktop.PopUp();
+  ASSERT_LT(Likeness(s.desktop.Capture(), s.Picture(), Shots().menu), 0.99) << "the other window covers nothing";
+  s.desktop.Destroy(popup);
+  EXPECT_TRUE(s.Shows(Shots().menu));
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
 TEST(Window, AClickOnTheMenusInformationLineOpensItAtEverySize) {
   Session s({"--window"}, {}, true);
   s.WindowShown();

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/backends/sdl/x_display_loss.h"
@@ -75,9 +77,30 @@ bool SdlDisplay::Open(bool fullScreen) {
   SetFullScreen(fullScreen);
   WatchXWindow(window_);
   WatchXDisplay(window_);
+  // On X the window's surface (memory it shares with the server) is made before the window
+  // shows, while the server is not yet busy placing it, where the window keeps its size when
+  // shown; and its memory is taken in (cleared to black) on a thread of its own while the
+  // window manager places the window, which the first frame would otherwise wait for.
+  std::thread clearing;
+  if (onX && (!fullScreen_ || covering_)) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface != nullptr && !SDL_MUSTLOCK(surface)) {
+      auto clear = [pixels = surface->pixels, bytes = static_cast<std::size_t>(surface->pitch) * surface->h] {
+        std::memset(pixels, 0, bytes);
+      };
+      try {
+        clearing = std::thread(clear);
+      } catch (const std::system_error&) {
+        clear();  // no thread to spare: cleared here, before the window shows
+      }
+    }
+  }
   SDL_ShowWindow(window_);
-  // On Wayland the smallest size reaches the compositor only once the window is shown.
-  SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
+  if (clearing.joinable()) clearing.join();
+  // On Wayland the smallest size reaches the compositor only once the window is shown. (On X
+  // it did before, and setting it again would make the window manager, busy placing the new
+  // window, answer and place it once more before the window shows.)
+  if (!onX) SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
   SDL_RaiseWindow(window_);
   return true;
 }
@@ -287,11 +310,20 @@ bool SdlDisplay::Present() {
     runs.push_back({0, y, box.width, end - y});
     y = end;
   }
-  if (runs.empty() && !damaged_) return false;
+  const bool whole = damaged_ || exposed_;
+  if (runs.empty() && !whole) return false;
   rowAIs_ = rowBIs_ = -1;
   if (surface != nullptr) {
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    if (damaged_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (damaged_) {
+      // Black around the box, where it does not cover the window.
+      const SDL_Rect around[] = {{0, 0, w, box.y},
+                                 {0, box.y + box.height, w, h - box.y - box.height},
+                                 {0, box.y, box.x, box.height},
+                                 {box.x + box.width, box.y, w - box.x - box.width, box.height}};
+      for (const SDL_Rect& bar : around)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
     const BoxPixels into{static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(box.y) * surface->pitch +
                              static_cast<std::ptrdiff_t>(box.x) * surface->format->BytesPerPixel,
                          surface->pitch, surface->format->format, 0};
@@ -301,7 +333,7 @@ bool SdlDisplay::Present() {
       run.y += box.y;
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    const int failed = damaged_ ? SDL_UpdateWindowSurface(window_)
+    const int failed = whole ? SDL_UpdateWindowSurface(window_)
                                 : SDL_UpdateWindowSurfaceRects(window_, runs.data(), static_cast<int>(runs.size()));
     if (failed != 0) Failed();
   } else {
@@ -322,7 +354,7 @@ bool SdlDisplay::Present() {
     SDL_RenderPresent(renderer_);
   }
   shown_.swap(page_);
-  damaged_ = false;
+  damaged_ = exposed_ = false;
   return true;
 }
 

@@ -38,8 +38,11 @@ class SdlDisplay {
 
   // Shows the screen as it is now; false when that is what the window already shows.
   bool Present();
-  // The window must be drawn whole again at the next present (it was uncovered or resized).
+  // The window must be drawn whole again at the next present (its size or place changed).
   void Damaged() { damaged_ = true; }
+  // What the window showed is gone (it was uncovered, shown or restored): the next present
+  // sends the whole picture again, which the window's surface or texture still holds.
+  void Exposed() { exposed_ = true; }
 
   // The smallest window.
   static constexpr int MinimumWidth = 640, MinimumHeight = 480;
@@ -76,6 +79,7 @@ class SdlDisplay {
   std::vector<uint32_t> page_;   // the screen now, 0xRRGGBB
   std::vector<uint32_t> shown_;  // the screen as the window shows it
   bool damaged_ = true;
+  bool exposed_ = false;
   SDL_Surface* surface_ = nullptr;  // the window's surface the shown picture was made for
   ShownPicture picture_;
   std::vector<SharpSample> across_, down_;  // the sharp step's samples of the box's columns, rows

@@ -225,8 +225,9 @@ class SdlMachineImpl final : public SdlMachine {
           case SDL_WINDOWEVENT_RESIZED:
           case SDL_WINDOWEVENT_MAXIMIZED:
           case SDL_WINDOWEVENT_RESTORED:
-            // What the window showed may be gone: all of it is drawn again.
-            display_.Damaged();
+            // What the window showed may be gone: all of it is sent again (and drawn again
+            // too if its size changed).
+            display_.Exposed();
             clock_.ScreenChanged();
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
