@@ -6,6 +6,8 @@
 //                   bare window filling its frame with a new colour
 //   start to frame  the program's start to the first read of its window with a drawn pixel
 //                   (all its own pixels, read from the moment the desktop tells it was made)
+//   key to present  the program's own part of a key to its frame, from the key's event to the
+//                   call that sends the frame, against a millisecond
 //   peak memory     the program's peak resident size at its menu against the bare window's
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -24,6 +26,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -139,16 +142,19 @@ struct Desk {
   }
 };
 
-std::vector<std::string> WindowEnvironment(const Desk& desk, const std::filesystem::path& folder) {
+std::vector<std::string> WindowEnvironment(const Desk& desk, const std::filesystem::path& folder,
+                                           std::vector<std::string> more = {}) {
   std::filesystem::create_directories(folder / "run");
-  return EnvironmentWith({"DISPLAY=" + desk.desktop.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                          "XDG_RUNTIME_DIR=" + (folder / "run").string()});
+  more.insert(more.end(), {"DISPLAY=" + desk.desktop.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
+                           "XDG_RUNTIME_DIR=" + (folder / "run").string()});
+  return EnvironmentWith(more);
 }
 
-std::unique_ptr<RunningProgram> StartTheProgram(const Desk& desk, const std::string& name) {
+std::unique_ptr<RunningProgram> StartTheProgram(const Desk& desk, const std::string& name,
+                                                std::vector<std::string> environment = {}) {
   const auto folder = ScratchFolder(name);
   return std::make_unique<RunningProgram>(std::vector<std::string>{ABC_CORNER_EXE, "--window"}, folder,
-                                          WindowEnvironment(desk, folder));
+                                          WindowEnvironment(desk, folder, std::move(environment)));
 }
 
 std::unique_ptr<RunningProgram> StartTheBareWindow(const Desk& desk, const std::string& name) {
@@ -217,6 +223,46 @@ void KeyToFrame(benchmark::State& state) {
   Stop(bare);
 }
 BENCHMARK(KeyToFrame)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// The times the program reported from a key's event to the call that sent its frame, in ms.
+std::vector<double> KeyToPresentTimes(const std::string& errors) {
+  constexpr std::string_view line = "abc-corner: key to present ";
+  std::vector<double> ms;
+  for (std::size_t at = errors.find(line); at != std::string::npos; at = errors.find(line, at + 1))
+    ms.push_back(std::stod(errors.substr(at + line.size())) / 1000);
+  return ms;
+}
+
+// The program's own part of a key's frame, on the keys of KeyToFrame: from the key's event to
+// the call that sends the frame to the display, as the program times it when asked
+// (ABC_CORNER_TRACE_FRAMES). Its ratio is the median in milliseconds, against 1 ms.
+void KeyToPresent(benchmark::State& state) {
+  Desk desk;
+  auto program = StartTheProgram(desk, "key-to-present", {"ABC_CORNER_TRACE_FRAMES=1"});
+  const WindowPlace band = MiddleBand(WindowOf(desk, "ABC Corner"));
+  std::this_thread::sleep_for(3s);
+  for (auto _ : state) {
+    const std::size_t earlier = KeyToPresentTimes(program->Errors()).size();
+    constexpr int Rounds = 10;
+    for (int round = 0; round < Rounds; ++round) {
+      if (desk.KeyToChange(round % 2 == 0 ? XK_i : XK_space, band) <= 0) {
+        state.SkipWithError("the window did not change after a key");
+        return;
+      }
+      std::this_thread::sleep_for(400ms);
+    }
+    std::vector<double> ms = KeyToPresentTimes(program->Errors());
+    ms.erase(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(earlier));
+    if (ms.size() != Rounds) {
+      state.SkipWithError("the program did not time each key's frame once");
+      return;
+    }
+    state.counters["ratio"] = Median(ms);
+    state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
+  }
+  Stop(program);
+}
+BENCHMARK(KeyToPresent)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 // The connection's next event, waiting until the deadline at most; false when none came.
 bool NextEvent(Display* x, XEvent& event, Clock::time_point deadline) {
@@ -327,8 +373,10 @@ BENCHMARK(PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return RunWithRatios(argc, argv,
-                       {// A key shows within two of the bare window's frames.
+                       {// A key shows within two of the bare window's frames, the program's own part
+                        // of it within a millisecond.
                         {"KeyToFrame/iterations:1", "", 2.0},
+                        {"KeyToPresent/iterations:1", "", 1.0},
                         {"FirstFrame/iterations:1", "", 1.1},
                         {"PeakMemory/iterations:1", "", 1.15}});
 }

@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     platform::SdlOptions sdlOptions;
     sdlOptions.windowed = settings.windowed;
     sdlOptions.volume = settings.volume;
+    sdlOptions.traceFrames = settings.traceFrames;
     // Started from the desktop's menu, nobody reads a runtime error's report: a box shows it.
     sdlOptions.errorBox = isatty(STDOUT_FILENO) == 0;
     auto window = platform::MakeSdlMachine(sdlOptions, error);

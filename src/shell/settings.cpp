@@ -334,5 +334,7 @@ std::optional<int> ReadSettings(int argc, char** argv, Settings& settings) {
   settings.printerTimeoutMs = PrinterTimeoutSetting();
   const char* resources = std::getenv("ABC_CORNER_TRACE_RESOURCES");
   settings.traceResources = resources != nullptr && *resources != '\0' && *resources != '0';
+  const char* frames = std::getenv("ABC_CORNER_TRACE_FRAMES");
+  settings.traceFrames = frames != nullptr && *frames != '\0' && *frames != '0';
   return std::nullopt;
 }

@@ -17,6 +17,7 @@ struct Settings {
   // From the environment only.
   int printerTimeoutMs = 30000;
   bool traceResources = false;
+  bool traceFrames = false;
   // The headless harness, from the command line only.
   bool headless = false;
   std::string keys;

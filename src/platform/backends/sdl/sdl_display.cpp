@@ -333,6 +333,7 @@ bool SdlDisplay::Present() {
       run.y += box.y;
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    sentAt_ = std::chrono::steady_clock::now();
     const int failed = whole ? SDL_UpdateWindowSurface(window_)
                                 : SDL_UpdateWindowSurfaceRects(window_, runs.data(), static_cast<int>(runs.size()));
     if (failed != 0) Failed();
@@ -348,6 +349,7 @@ bool SdlDisplay::Present() {
       SDL_UnlockTexture(texture_);
     }
     const SDL_Rect where{box.x, box.y, box.width, box.height};
+    sentAt_ = std::chrono::steady_clock::now();
     if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) != 0 || SDL_RenderClear(renderer_) != 0 ||
         SDL_RenderCopy(renderer_, texture_, nullptr, &where) != 0)
       Failed();

@@ -11,6 +11,7 @@
 
 #include "platform/surface/shown_picture.h"
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,8 @@ class SdlDisplay {
 
   // Shows the screen as it is now; false when that is what the window already shows.
   bool Present();
+  // When the last frame was handed to the display (the call that sends it began).
+  std::chrono::steady_clock::time_point SentAt() const { return sentAt_; }
   // The window must be drawn whole again at the next present (its size or place changed).
   void Damaged() { damaged_ = true; }
   // What the window showed is gone (it was uncovered, shown or restored): the next present
@@ -80,6 +83,7 @@ class SdlDisplay {
   std::vector<uint32_t> shown_;  // the screen as the window shows it
   bool damaged_ = true;
   bool exposed_ = false;
+  std::chrono::steady_clock::time_point sentAt_;
   SDL_Surface* surface_ = nullptr;  // the window's surface the shown picture was made for
   ShownPicture picture_;
   std::vector<SharpSample> across_, down_;  // the sharp step's samples of the box's columns, rows

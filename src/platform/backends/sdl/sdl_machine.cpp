@@ -6,8 +6,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/backends/sdl/error_box.h"
@@ -152,7 +154,13 @@ class SdlMachineImpl final : public SdlMachine {
 
   bool PresentNow() override {
     clock_.Presented();
-    return display_.Present();
+    if (!display_.Present()) return false;
+    if (keyAt_) {
+      const auto us = std::chrono::duration_cast<std::chrono::microseconds>(display_.SentAt() - *keyAt_).count();
+      std::fprintf(stderr, "abc-corner: key to present %lld us\n", static_cast<long long>(us));
+      keyAt_.reset();
+    }
+    return true;
   }
 
  private:
@@ -205,6 +213,7 @@ class SdlMachineImpl final : public SdlMachine {
       case SDL_SYSWMEVENT:
         break;  // only the window's destruction comes (see x_window_watch.h), seen below
       case SDL_KEYDOWN: {
+        if (options_.traceFrames && !keyAt_) keyAt_ = std::chrono::steady_clock::now();
         const KeyTaken taken = TakeKeyPress(SdlKeyPress(event.key.keysym.sym, event.key.keysym.mod), display_.FullScreen());
         // A key that means something of its own is not typed as text as well (Alt+X, Ctrl+A).
         keyTookText_ = taken.meaning.kind != KeyMeaning::None;
@@ -279,6 +288,7 @@ class SdlMachineImpl final : public SdlMachine {
   bool closing_ = false;  // the window was closed: the program is on its way out
   std::string errorReport_, errorMeaning_;  // the runtime error ending the run, if one does
   bool keyTookText_ = false;
+  std::optional<std::chrono::steady_clock::time_point> keyAt_;  // a key no frame has shown yet (traceFrames)
   SdlDisplay display_;
   SdlSpeaker speaker_;
 };

@@ -15,6 +15,9 @@ struct SdlOptions {
   // A runtime error that ends the run shows in a message box too, for a minute at most (set
   // when standard output is no terminal: a run started from the desktop's menu).
   bool errorBox = false;
+  // For measuring: a line on standard error for each key that a frame shows, with the time
+  // from the key's event to the call that sends that frame to the display.
+  bool traceFrames = false;
 };
 
 class SdlMachine : public Machine {
