@@ -46,6 +46,7 @@ TEST_PACKAGES := \
   xvfb \
   xdotool \
   libxtst-dev \
+  libxdamage-dev \
   openbox \
   sway \
   grim \

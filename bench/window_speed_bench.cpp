@@ -5,7 +5,7 @@
 //                   the program going from its menu to the information screen and back, the
 //                   bare window filling its frame with a new colour
 //   start to frame  the program's start to the first read of its window with a drawn pixel
-//                   (all its own pixels, read from the moment the desktop tells it was made)
+//                   (all its own pixels, read as the desktop tells of each drawing in it)
 //   key to present  the program's own part of a key to its frame, from the key's event to the
 //                   call that sends the frame, against a millisecond
 //   peak memory     the program's peak resident size at its menu against the bare window's
@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
@@ -277,13 +278,17 @@ bool NextEvent(Display* x, XEvent& event, Clock::time_point deadline) {
 }
 
 // From the start to the first read of the window with a drawn pixel anywhere in it, in seconds.
-// The window is known from the moment it is made and named (the desktop tells of both), and
-// all its own pixels are read from then on (none while it is not viewable yet), so that
-// neither looking for it among the desktop's windows nor the window manager's frame around it
-// stands between the frame and the read.
+// The window is known from the moment it is made and named, and read whole each time something
+// is drawn in it (the desktop tells of all three: the window's making, its name and, through
+// the DAMAGE extension, each drawing): neither looking for it among the desktop's windows, nor
+// the window manager's frame around it, nor reads made while nothing changed (each a copy of
+// the whole window that keeps the server from the programs) stand between the frame and the
+// read.
 double StartToFrame(Desk& desk, const std::function<std::unique_ptr<RunningProgram>()>& start,
                     const std::string& title) {
   Display* x = desk.x;
+  int damageEvent = 0, damageError = 0;
+  if (XDamageQueryExtension(x, &damageEvent, &damageError) == 0) throw std::runtime_error("no DAMAGE extension");
   const Window root = DefaultRootWindow(x);
   XSelectInput(x, root, SubstructureNotifyMask);
   XSync(x, True);  // nothing of the windows before
@@ -296,13 +301,16 @@ double StartToFrame(Desk& desk, const std::function<std::unique_ptr<RunningProgr
   const auto begun = Clock::now();
   auto program = start();
   Window window = None;
+  Damage damage = None;
   WindowPlace whole;
   double seconds = 0;
-  while (Clock::now() - begun < Patience) {
+  auto drawn = [&] {
+    const auto pixels = desk.Band(window, whole);
+    return std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; });
+  };
+  for (XEvent event; seconds == 0 && NextEvent(x, event, begun + Patience);) {
     if (window == None) {
       // A window made at the top, then each change of its properties (its name among them).
-      XEvent event;
-      if (!NextEvent(x, event, begun + Patience)) break;
       Window candidate = None;
       if (event.type == CreateNotify && event.xcreatewindow.parent == root) {
         candidate = event.xcreatewindow.window;
@@ -315,13 +323,18 @@ double StartToFrame(Desk& desk, const std::function<std::unique_ptr<RunningProgr
       XWindowAttributes attributes;
       if (XGetWindowAttributes(x, window, &attributes) == 0) break;
       whole = {0, 0, attributes.width, attributes.height};
+      damage = XDamageCreate(x, window, XDamageReportNonEmpty);
+      if (!drawn()) continue;  // drawn in before the damage was watched
+    } else if (event.type == damageEvent + XDamageNotify &&
+               reinterpret_cast<const XDamageNotifyEvent&>(event).damage == damage) {
+      XDamageSubtract(x, damage, None, None);  // the next drawing is told again
+      if (!drawn()) continue;
+    } else {
+      continue;
     }
-    const auto pixels = desk.Band(window, whole);
-    if (std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; })) {
-      seconds = std::chrono::duration<double>(Clock::now() - begun).count();
-      break;
-    }
+    seconds = std::chrono::duration<double>(Clock::now() - begun).count();
   }
+  if (damage != None) XDamageDestroy(x, damage);
   XSelectInput(x, root, NoEventMask);
   Stop(program);
   return seconds;
