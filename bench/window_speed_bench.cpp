@@ -77,17 +77,22 @@ class SharedImage {
   int Width() const { return width_; }
   int Height() const { return height_; }
 
-  // The pixels of the drawable from (left, top), 0xRRGGBB, row after row; none when it cannot be
-  // read (a window not viewable).
-  std::vector<uint32_t> Read(Drawable from, int left, int top) {
+  // Takes the drawable's pixels from (left, top); false when they cannot be read (a window not
+  // viewable).
+  bool Read(Drawable from, int left, int top) { return XShmGetImage(x_, from, image_, left, top, AllPlanes) != 0; }
+  // The pixels read, 0xRRGGBB, row after row.
+  std::vector<uint32_t> Pixels() const {
     std::vector<uint32_t> pixels;
-    if (XShmGetImage(x_, from, image_, left, top, AllPlanes) == 0) return pixels;
     pixels.reserve(static_cast<std::size_t>(width_) * height_);
-    for (int y = 0; y < height_; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line);
-      for (int col = 0; col < width_; ++col) pixels.push_back(row[col] & 0xFFFFFF);
-    }
+    for (int y = 0; y < height_; ++y)
+      for (int col = 0; col < width_; ++col) pixels.push_back(Row(y)[col] & 0xFFFFFF);
     return pixels;
+  }
+  // Whether a pixel read is not black.
+  bool AnyLit() const {
+    for (int y = 0; y < height_; ++y)
+      if (std::any_of(Row(y), Row(y) + width_, [](uint32_t p) { return (p & 0xFFFFFF) != 0; })) return true;
+    return false;
   }
 
  private:
@@ -95,6 +100,10 @@ class SharedImage {
   int width_, height_;
   XShmSegmentInfo segment_{};
   XImage* image_ = nullptr;
+
+  const uint32_t* Row(int y) const {
+    return reinterpret_cast<const uint32_t*>(image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line);
+  }
 };
 
 // A desktop of its own with a connection of the bench's own, to press keys and read pixels.
@@ -112,14 +121,18 @@ struct Desk {
     XCloseDisplay(x);
   }
 
-  // The pixels of a part of a window (of the screen, by default), as they are now; none while
-  // the window is not viewable.
-  std::vector<uint32_t> Band(Window window, const WindowPlace& band) {
-    if (!image || image->Width() != band.width || image->Height() != band.height)
-      image = std::make_unique<SharedImage>(x, band.width, band.height);
-    return image->Read(window, band.x, band.y);
+  // Reads a part of a window (of the screen, by default) as it is now; false while the window is
+  // not viewable.
+  SharedImage* Read(Window window, const WindowPlace& part) {
+    if (!image || image->Width() != part.width || image->Height() != part.height)
+      image = std::make_unique<SharedImage>(x, part.width, part.height);
+    return image->Read(window, part.x, part.y) ? image.get() : nullptr;
   }
-  std::vector<uint32_t> Band(const WindowPlace& band) { return Band(DefaultRootWindow(x), band); }
+  // The pixels of a band of the screen, as they are now.
+  std::vector<uint32_t> Band(const WindowPlace& band) {
+    const SharedImage* read = Read(DefaultRootWindow(x), band);
+    return read != nullptr ? read->Pixels() : std::vector<uint32_t>{};
+  }
 
   // Presses and lets go of a key; the time from the press to the band's first change, in
   // seconds (0 when it did not change within the patience).
@@ -305,8 +318,8 @@ double StartToFrame(Desk& desk, const std::function<std::unique_ptr<RunningProgr
   WindowPlace whole;
   double seconds = 0;
   auto drawn = [&] {
-    const auto pixels = desk.Band(window, whole);
-    return std::any_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p != 0; });
+    const SharedImage* read = desk.Read(window, whole);
+    return read != nullptr && read->AnyLit();
   };
   for (XEvent event; seconds == 0 && NextEvent(x, event, begun + Patience);) {
     if (window == None) {
