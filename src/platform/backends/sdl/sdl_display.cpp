@@ -66,7 +66,11 @@ bool SdlDisplay::Open(bool fullScreen) {
   window_ = SDL_CreateWindow("ABC Corner", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) return false;
-  SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
+  // On X the smallest size goes straight into the window's size hints, with a black background:
+  // SDL would wait on the server for the hints it had set, and resize, move and raise the
+  // window to them, which the window manager has to answer before it can show the window.
+  const bool preparedX = onX && PrepareXWindow(window_, MinimumWidth, MinimumHeight);
+  if (!preparedX) SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
   if (!onX && (renderer_ = SDL_CreateRenderer(window_, -1, 0)) == nullptr) {
     Close();
     return false;
@@ -80,11 +84,13 @@ bool SdlDisplay::Open(bool fullScreen) {
   // On X the window's surface (memory it shares with the server) is made before the window
   // shows, while the server is not yet busy placing it, where the window keeps its size when
   // shown; and its memory is taken in (cleared to black) on a thread of its own while the
-  // window manager places the window, which the first frame would otherwise wait for.
+  // window manager places the window, which the first frame would otherwise wait for. The
+  // window shows black until then, so the first frame needs to send only what is not black.
   std::thread clearing;
   if (onX && (!fullScreen_ || covering_)) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface != nullptr && !SDL_MUSTLOCK(surface)) {
+      if (preparedX) blackSurface_ = surface;
       auto clear = [pixels = surface->pixels, bytes = static_cast<std::size_t>(surface->pitch) * surface->h] {
         std::memset(pixels, 0, bytes);
       };
@@ -95,11 +101,10 @@ bool SdlDisplay::Open(bool fullScreen) {
       }
     }
   }
+  damaged_ = blackSurface_ == nullptr;
   SDL_ShowWindow(window_);
   if (clearing.joinable()) clearing.join();
-  // On Wayland the smallest size reaches the compositor only once the window is shown. (On X
-  // it did before, and setting it again would make the window manager, busy placing the new
-  // window, answer and place it once more before the window shows.)
+  // On Wayland the smallest size reaches the compositor only once the window is shown.
   if (!onX) SDL_SetWindowMinimumSize(window_, MinimumWidth, MinimumHeight);
   SDL_RaiseWindow(window_);
   return true;
@@ -112,7 +117,7 @@ void SdlDisplay::Close() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
-  surface_ = nullptr;
+  surface_ = blackSurface_ = nullptr;
   picture_ = {};
 }
 
@@ -272,6 +277,10 @@ bool SdlDisplay::Present() {
     h = surface->h;
   }
   if (surface != surface_ || w != picture_.outputWidth || h != picture_.outputHeight) {
+    // A new surface is drawn whole, unless it is the one cleared when the window was made
+    // that the window shows black.
+    if (surface == nullptr || surface != blackSurface_) damaged_ = true;
+    blackSurface_ = nullptr;
     surface_ = surface;
     picture_ = ShowScreenIn(w, h);
     across_ = SharpSamples(ScreenWidth, picture_.prescaleX, picture_.box.width);
@@ -285,7 +294,6 @@ bool SdlDisplay::Present() {
                                    std::max(1, picture_.box.width), std::max(1, picture_.box.height));
       if (texture_ == nullptr) return Failed();
     }
-    damaged_ = true;
   }
   const PictureBox& box = picture_.box;
   // The page rows that changed since the last frame, and the runs of the box's rows that show
@@ -327,16 +335,14 @@ bool SdlDisplay::Present() {
     const BoxPixels into{static_cast<uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(box.y) * surface->pitch +
                              static_cast<std::ptrdiff_t>(box.x) * surface->format->BytesPerPixel,
                          surface->pitch, surface->format->format, 0};
-    for (SDL_Rect& run : runs) {
-      DrawBoxRows(into, run.y, run.y + run.h);
-      run.x += box.x;
-      run.y += box.y;
-    }
+    for (const SDL_Rect& run : runs) DrawBoxRows(into, run.y, run.y + run.h);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     sentAt_ = std::chrono::steady_clock::now();
-    const int failed = whole ? SDL_UpdateWindowSurface(window_)
-                                : SDL_UpdateWindowSurfaceRects(window_, runs.data(), static_cast<int>(runs.size()));
-    if (failed != 0) Failed();
+    // The rows from the first run to the last go in one piece, so that the frame shows at once.
+    const SDL_Rect span = runs.empty() ? SDL_Rect{}
+                                       : SDL_Rect{box.x, box.y + runs.front().y, box.width,
+                                                  runs.back().y + runs.back().h - runs.front().y};
+    if ((whole ? SDL_UpdateWindowSurface(window_) : SDL_UpdateWindowSurfaceRects(window_, &span, 1)) != 0) Failed();
   } else {
     // Only the rows from the first run to the last go to the texture.
     if (!runs.empty()) {

@@ -85,6 +85,7 @@ class SdlDisplay {
   bool exposed_ = false;
   std::chrono::steady_clock::time_point sentAt_;
   SDL_Surface* surface_ = nullptr;  // the window's surface the shown picture was made for
+  SDL_Surface* blackSurface_ = nullptr;  // a new surface cleared black in a window shown black
   ShownPicture picture_;
   std::vector<SharpSample> across_, down_;  // the sharp step's samples of the box's columns, rows
   std::vector<uint32_t> rowA_, rowB_, blended_;  // page rows scaled across; a row of the box

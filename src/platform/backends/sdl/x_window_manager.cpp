@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace platform {
 
@@ -22,6 +23,22 @@ bool HasWindowManager(SDL_Window* window) {
                          type == XA_WINDOW && count == 1;
   if (data != nullptr) XFree(data);
   return announced;
+}
+
+bool PrepareXWindow(SDL_Window* window, int minimumWidth, int minimumHeight) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  const Window xWindow = info.info.x11.window;
+  XSizeHints hints{};
+  hints.flags = USPosition | PMinSize;
+  SDL_GetWindowPosition(window, &hints.x, &hints.y);
+  hints.min_width = minimumWidth;
+  hints.min_height = minimumHeight;
+  XSetWMNormalHints(display, xWindow, &hints);
+  XSetWindowBackground(display, xWindow, BlackPixel(display, DefaultScreen(display)));
+  return true;
 }
 
 }  // namespace platform

@@ -9,4 +9,11 @@ namespace platform {
 
 bool HasWindowManager(SDL_Window* window);
 
+// Before an X window first shows: tells the window manager its smallest size in the window's
+// size hints (with the place SDL asked for it), without waiting on the server; and makes the
+// server paint the window black wherever it has nothing else to show (before the first frame,
+// where uncovered), rather than leave there whatever the screen showed. False, doing nothing,
+// when the window is not an X window.
+bool PrepareXWindow(SDL_Window* window, int minimumWidth, int minimumHeight);
+
 }  // namespace platform
