@@ -47,6 +47,7 @@ TEST_PACKAGES := \
   xdotool \
   libxtst-dev \
   libxdamage-dev \
+  libxfixes-dev \
   openbox \
   sway \
   grim \

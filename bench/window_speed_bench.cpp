@@ -14,6 +14,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
@@ -291,12 +292,12 @@ bool NextEvent(Display* x, XEvent& event, Clock::time_point deadline) {
 }
 
 // From the start to the first read of the window with a drawn pixel anywhere in it, in seconds.
-// The window is known from the moment it is made and named, and read whole each time something
-// is drawn in it (the desktop tells of all three: the window's making, its name and, through
-// the DAMAGE extension, each drawing): neither looking for it among the desktop's windows, nor
-// the window manager's frame around it, nor reads made while nothing changed (each a copy of
-// the whole window that keeps the server from the programs) stand between the frame and the
-// read.
+// The window is known from the moment it is made and named, and what is drawn in it is read
+// each time something is (the desktop tells of all three: the window's making, its name and,
+// through the DAMAGE extension, each drawing and where): neither looking for it among the
+// desktop's windows, nor the window manager's frame around it, nor reads made while nothing
+// changed (each a copy that keeps the server from the programs) stand between the frame and
+// the read.
 double StartToFrame(Desk& desk, const std::function<std::unique_ptr<RunningProgram>()>& start,
                     const std::string& title) {
   Display* x = desk.x;
@@ -315,10 +316,11 @@ double StartToFrame(Desk& desk, const std::function<std::unique_ptr<RunningProgr
   auto program = start();
   Window window = None;
   Damage damage = None;
+  const XserverRegion drawing = XFixesCreateRegion(x, nullptr, 0);
   WindowPlace whole;
   double seconds = 0;
-  auto drawn = [&] {
-    const SharedImage* read = desk.Read(window, whole);
+  auto drawn = [&](const WindowPlace& part) {
+    const SharedImage* read = desk.Read(window, part);
     return read != nullptr && read->AnyLit();
   };
   for (XEvent event; seconds == 0 && NextEvent(x, event, begun + Patience);) {
@@ -337,17 +339,23 @@ double StartToFrame(Desk& desk, const std::function<std::unique_ptr<RunningProgr
       if (XGetWindowAttributes(x, window, &attributes) == 0) break;
       whole = {0, 0, attributes.width, attributes.height};
       damage = XDamageCreate(x, window, XDamageReportNonEmpty);
-      if (!drawn()) continue;  // drawn in before the damage was watched
+      if (!drawn(whole)) continue;  // drawn in before the damage was watched
     } else if (event.type == damageEvent + XDamageNotify &&
                reinterpret_cast<const XDamageNotifyEvent&>(event).damage == damage) {
-      XDamageSubtract(x, damage, None, None);  // the next drawing is told again
-      if (!drawn()) continue;
+      // All that was drawn since the last look, and only that, is read; the next drawing is
+      // told again.
+      XDamageSubtract(x, damage, None, drawing);
+      XRectangle area{};
+      int count = 0;
+      if (XRectangle* parts = XFixesFetchRegionAndBounds(x, drawing, &count, &area)) XFree(parts);
+      if (area.width == 0 || !drawn({area.x, area.y, area.width, area.height})) continue;
     } else {
       continue;
     }
     seconds = std::chrono::duration<double>(Clock::now() - begun).count();
   }
   if (damage != None) XDamageDestroy(x, damage);
+  XFixesDestroyRegion(x, drawing);
   XSelectInput(x, root, NoEventMask);
   Stop(program);
   return seconds;
