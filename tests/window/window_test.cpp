@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "audio_analysis.h"
 #include "support/harness.h"
@@ -226,6 +228,36 @@ TEST(Window, WhatAnotherWindowCoveredShowsAgainWhenItGoes) {
   EXPECT_TRUE(s.Shows(Shots().menu));
   s.desktop.Key("equal");
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+// For measuring, ABC_CORNER_TRACE_FRAMES times each key's frame on standard error, from the
+// key to the frame sent; without it nothing is written.
+TEST(Window, WithTheFrameTraceEachKeysFrameIsTimedAndWithoutItNothingIsWritten) {
+  constexpr std::string_view line = "abc-corner: key to present ";
+  for (const bool traced : {true, false}) {
+    SCOPED_TRACE(traced ? "traced" : "not traced");
+    Session s({"--window"}, {traced ? "ABC_CORNER_TRACE_FRAMES=1" : "ABC_CORNER_TRACE_FRAMES=0"});
+    s.WindowShown();
+    ASSERT_TRUE(s.Shows(Shots().menu));
+    s.desktop.Key("i");
+    ASSERT_TRUE(s.Shows(Shots().info));
+    auto times = [&] {
+      std::vector<long> us;
+      const std::string errors = s.program.Errors();
+      for (std::size_t at = errors.find(line); at != std::string::npos; at = errors.find(line, at + 1))
+        us.push_back(std::stol(errors.substr(at + line.size())));
+      return us;
+    };
+    if (traced) {
+      ASSERT_TRUE(WaitUntil([&] { return times().size() == 1; }, Patience)) << s.program.Errors();
+      EXPECT_GE(times()[0], 0);
+      EXPECT_NE(s.program.Errors().find(" us\n"), std::string::npos) << s.program.Errors();
+    } else {
+      EXPECT_TRUE(times().empty()) << s.program.Errors();
+    }
+    s.desktop.Key("equal");
+    EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+  }
 }
 
 TEST(Window, AClickOnTheMenusInformationLineOpensItAtEverySize) {
