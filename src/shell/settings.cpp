@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <system_error>
 #include <string_view>
 
@@ -184,11 +183,13 @@ std::string_view Trimmed(std::string_view text) {
 
 // "name = value" lines, "#" comments and blank lines. An empty value leaves the setting unset.
 bool ParseSettingsFile(const std::string& path, const std::string& text, GivenSettings& file) {
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
+  std::string_view rest = text;
+  for (int number = 1; !rest.empty(); ++number) {
+    const auto end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     const std::string where = path + " line " + std::to_string(number);
-    const std::string_view content = Trimmed(std::string_view(line).substr(0, line.find('#')));
+    const std::string_view content = Trimmed(line.substr(0, line.find('#')));
     if (content.empty()) continue;
     const auto equals = content.find('=');
     if (equals == std::string_view::npos) return Fail(where + ": not a \"name = value\" line: \"" + Echo(content) + "\"");

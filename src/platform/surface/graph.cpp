@@ -14,10 +14,20 @@
 namespace platform {
 
 constinit Surface SurfaceOfTheProgram;
+constinit std::array<Page, 2> PagesOfTheProgram{};
+
+void ClearPage(Page& page) {
+  // Read through first: a page that holds only zeros is not written, so that one never drawn
+  // on stays the system's page of zeros.
+  uint8_t any = 0;
+  for (uint8_t pixel : page) any |= pixel;
+  if (any != 0) page.fill(0);
+}
 
 void ResetSurface() {
   static constinit const Surface fresh;
   SurfaceOfTheProgram = fresh;
+  for (Page& page : PagesOfTheProgram) ClearPage(page);
 }
 
 void SwitchDisplay(DisplayMode mode) {
@@ -31,7 +41,7 @@ void SwitchDisplay(DisplayMode mode) {
 void ScreenTouched() { TheMachine().ScreenChanged(ProgramTimeMs()); }
 
 DisplayMode CurrentDisplayMode() { return TheSurface().display; }
-const uint8_t* PagePixels(int page) { return TheSurface().pages[page & 1].data(); }
+const uint8_t* PagePixels(int page) { return PageOf(page & 1).data(); }
 int VisualPage() { return TheSurface().state.visualPage; }
 int ActivePage() { return TheSurface().state.activePage; }
 
@@ -143,7 +153,7 @@ void SetGraphMode(int mode) {
     return;
   }
   s.state = platform::DrawingState{};
-  for (auto& page : s.pages) page.fill(0);
+  for (platform::Page& page : platform::PagesOfTheProgram) platform::ClearPage(page);
   platform::SwitchDisplay(platform::DisplayMode::Graphics);
   platform::ScreenTouched();
 }

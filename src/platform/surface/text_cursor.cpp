@@ -9,16 +9,26 @@ namespace {
 constexpr int CellWidth = 8;
 constexpr int CellHeight = 14;
 
-}  // namespace
-
-void DrawTextCursor(uint32_t* pixels, PixelFormat format) {
+// The two bottom lines of the cursor's cell, each pixel as colorOf gives the cell's text colour.
+template <typename Pixel, typename ColorOf>
+void Draw(Pixel* pixels, ColorOf colorOf) {
   const int row = ConsoleCursorRow();
   const int column = ConsoleCursorColumn();
   if (row < 0 || row >= ConsoleRows || column < 0 || column >= ConsoleColumns) return;
-  const uint32_t color = PixelOf(PaletteRgb[ConsoleAt(row, column).attr & 15], format);
+  const Pixel color = colorOf(ConsoleAt(row, column).attr & 15);
   for (int y = CellHeight - 2; y < CellHeight; ++y)
     for (int x = 0; x < CellWidth; ++x)
       pixels[(row * CellHeight + y) * ScreenWidth + column * CellWidth + x] = color;
+}
+
+}  // namespace
+
+void DrawTextCursor(uint32_t* pixels, PixelFormat format) {
+  Draw(pixels, [format](int color) { return PixelOf(PaletteRgb[static_cast<std::size_t>(color)], format); });
+}
+
+void DrawTextCursor(uint8_t* colors) {
+  Draw(colors, [](int color) { return static_cast<uint8_t>(color); });
 }
 
 }  // namespace platform

@@ -158,8 +158,10 @@ inline uint32_t Blend(uint32_t a, uint32_t b, int share) {
   return redBlue | green;
 }
 
-// A page row scaled across the box.
-void ScaleAcross(const uint32_t* row, const std::vector<SharpSample>& across, std::vector<uint32_t>& out) {
+// A page row of colour numbers scaled across the box.
+void ScaleAcross(const uint8_t* colors, const std::vector<SharpSample>& across, std::vector<uint32_t>& out) {
+  uint32_t row[ScreenWidth];
+  for (int x = 0; x < ScreenWidth; ++x) row[x] = PixelOf(PaletteRgb[colors[x] & 15], PixelFormat::Xrgb);
   for (std::size_t x = 0; x < across.size(); ++x) {
     const SharpSample& s = across[x];
     const uint32_t a = row[s.first];
@@ -172,9 +174,9 @@ void ScaleAcross(const uint32_t* row, const std::vector<SharpSample>& across, st
 // Page row p of the page being shown, scaled across the box into row (which holds page row
 // rowIs, or -1): scaled anew only when the page row differs from the one it holds.
 void SdlDisplay::ScaledRow(int p, std::vector<uint32_t>& row, int& rowIs) {
-  const uint32_t* pixels = &page_[static_cast<std::size_t>(p) * ScreenWidth];
+  const uint8_t* pixels = &page_[static_cast<std::size_t>(p) * ScreenWidth];
   if (rowIs == p) return;
-  if (rowIs < 0 || std::memcmp(pixels, &page_[static_cast<std::size_t>(rowIs) * ScreenWidth], ScreenWidth * 4) != 0)
+  if (rowIs < 0 || std::memcmp(pixels, &page_[static_cast<std::size_t>(rowIs) * ScreenWidth], ScreenWidth) != 0)
     ScaleAcross(pixels, across_, row);
   rowIs = p;
 }
@@ -196,7 +198,7 @@ void SdlDisplay::DrawBoxRows(const BoxPixels& into, int top, int bottom) {
     if (blend) {
       ScaledRow(s.second, rowB_, rowBIs_);
       blend = std::memcmp(&page_[static_cast<std::size_t>(s.first) * ScreenWidth],
-                          &page_[static_cast<std::size_t>(s.second) * ScreenWidth], ScreenWidth * 4) != 0;
+                          &page_[static_cast<std::size_t>(s.second) * ScreenWidth], ScreenWidth) != 0;
     }
     uint8_t* out = into.pixels + static_cast<std::ptrdiff_t>(y - into.firstRow) * into.pitch;
     uint32_t* row = wordsAsOurs ? reinterpret_cast<uint32_t*>(out) : blended_.data();
@@ -215,7 +217,7 @@ void SdlDisplay::DrawBoxRows(const BoxPixels& into, int top, int bottom) {
 
 bool SdlDisplay::Present() {
   if (window_ == nullptr) return false;
-  RenderScreen(page_.data());
+  RenderScreenColors(page_.data());
   if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(page_.data());
   // The output's size in its own pixels.
   SDL_Surface* surface = nullptr;
@@ -250,7 +252,7 @@ bool SdlDisplay::Present() {
   std::vector<bool> changed(ScreenHeight, damaged_);
   for (int y = 0; y < ScreenHeight && !damaged_; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * ScreenWidth;
-    changed[static_cast<std::size_t>(y)] = std::memcmp(&page_[at], &shown_[at], ScreenWidth * sizeof(uint32_t)) != 0;
+    changed[static_cast<std::size_t>(y)] = std::memcmp(&page_[at], &shown_[at], ScreenWidth) != 0;
   }
   auto shows = [&](int boxRow) {
     const SharpSample& s = down_[static_cast<std::size_t>(boxRow)];
