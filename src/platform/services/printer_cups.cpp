@@ -16,7 +16,6 @@
 #include "platform/services/printer_cups.h"
 
 #include <cups/cups.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +24,7 @@
 #include <string_view>
 
 #include "platform/services/printer_device.h"
+#include "platform/services/run_time_library.h"
 #include "platform/services/runtime.h"
 
 namespace platform {
@@ -55,48 +55,34 @@ struct CupsCalls {
   decltype(&::ippPort) ippPort;
 };
 
-template <typename Call>
-bool Find(void* library, const char* name, Call& call, std::string& why) {
-  call = reinterpret_cast<Call>(dlsym(library, name));
-  if (call == nullptr) why = std::string(CupsLibraryFile) + " has no " + name;
-  return call != nullptr;
-}
-
 struct LoadedCups {
   CupsCalls calls{};
-  bool loaded = false;
-  std::string failure;  // why it was not
+  std::string failure;  // empty when every call was found
 };
 
 LoadedCups LoadCups() {
+  RunTimeLibrary library(CupsLibraryFile);
   LoadedCups cups;
-  void* library = dlopen(CupsLibraryFile, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* reason = dlerror();
-    cups.failure = reason != nullptr ? reason : CupsLibraryFile;
-    return cups;
-  }
   CupsCalls& c = cups.calls;
-  std::string& why = cups.failure;
-  cups.loaded = Find(library, "cupsCancelJob2", c.cupsCancelJob2, why) &&
-                Find(library, "cupsCreateJob", c.cupsCreateJob, why) &&
-                Find(library, "cupsEncryption", c.cupsEncryption, why) &&
-                Find(library, "cupsFinishDocument", c.cupsFinishDocument, why) &&
-                Find(library, "cupsFreeDests", c.cupsFreeDests, why) &&
-                Find(library, "cupsGetDest", c.cupsGetDest, why) &&
-                Find(library, "cupsGetDests2", c.cupsGetDests2, why) &&
-                Find(library, "cupsGetOption", c.cupsGetOption, why) &&
-                Find(library, "cupsLastError", c.cupsLastError, why) &&
-                Find(library, "cupsLastErrorString", c.cupsLastErrorString, why) &&
-                Find(library, "cupsServer", c.cupsServer, why) &&
-                Find(library, "cupsStartDocument", c.cupsStartDocument, why) &&
-                Find(library, "cupsWriteRequestData", c.cupsWriteRequestData, why) &&
-                Find(library, "httpClose", c.httpClose, why) &&
-                Find(library, "httpConnect2", c.httpConnect2, why) &&
-                Find(library, "httpFlushWrite", c.httpFlushWrite, why) &&
-                Find(library, "httpSetTimeout", c.httpSetTimeout, why) &&
-                Find(library, "ippPort", c.ippPort, why);
-  if (!cups.loaded) dlclose(library);
+  library.Find("cupsCancelJob2", c.cupsCancelJob2);
+  library.Find("cupsCreateJob", c.cupsCreateJob);
+  library.Find("cupsEncryption", c.cupsEncryption);
+  library.Find("cupsFinishDocument", c.cupsFinishDocument);
+  library.Find("cupsFreeDests", c.cupsFreeDests);
+  library.Find("cupsGetDest", c.cupsGetDest);
+  library.Find("cupsGetDests2", c.cupsGetDests2);
+  library.Find("cupsGetOption", c.cupsGetOption);
+  library.Find("cupsLastError", c.cupsLastError);
+  library.Find("cupsLastErrorString", c.cupsLastErrorString);
+  library.Find("cupsServer", c.cupsServer);
+  library.Find("cupsStartDocument", c.cupsStartDocument);
+  library.Find("cupsWriteRequestData", c.cupsWriteRequestData);
+  library.Find("httpClose", c.httpClose);
+  library.Find("httpConnect2", c.httpConnect2);
+  library.Find("httpFlushWrite", c.httpFlushWrite);
+  library.Find("httpSetTimeout", c.httpSetTimeout);
+  library.Find("ippPort", c.ippPort);
+  cups.failure = library.Failure();
   return cups;
 }
 
@@ -104,8 +90,8 @@ LoadedCups LoadCups() {
 // loaded, with the reason in why.
 const CupsCalls* Cups(std::string& why) {
   static const LoadedCups cups = LoadCups();
-  if (!cups.loaded) why = cups.failure;
-  return cups.loaded ? &cups.calls : nullptr;
+  why = cups.failure;
+  return cups.failure.empty() ? &cups.calls : nullptr;
 }
 
 // The runtime error number for a refusal by the scheduler; fallback for any other refusal.

@@ -1,6 +1,7 @@
 // Registration, graphics start and modes, the drawing state and GraphResult.
+#include <sys/stat.h>
+
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/fonts/builtin_fonts.h"
@@ -273,8 +274,8 @@ void SetTextStyle(int font, int direction, int size) {
                                                 "GOTH.CHR", "SCRI.CHR", "SIMP.CHR", "TSCR.CHR",
                                                 "LCOM.CHR", "EURO.CHR", "BOLD.CHR"};
   s.fontFileName = FontFiles[font];
-  std::error_code ec;
-  bool present = std::filesystem::exists(s.fontFileName, ec);
+  struct stat file;
+  const bool present = stat(s.fontFileName, &file) == 0;
   platform::SetResult(present ? grInvalidFont : grFontNotFound);
   st.font = DefaultFont;
   st.charSize = 1;

@@ -73,8 +73,7 @@ class SdlDisplay {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // where the window has no surface of its own to draw in
   SDL_Texture* texture_ = nullptr;    // the box, for the renderer
-  std::vector<uint8_t> page_;   // the screen now, as colour numbers (RenderScreenColors)
-  std::vector<uint8_t> shown_;  // the screen as the window shows it
+  std::vector<uint8_t> shown_;  // the screen as the window shows it, as colour numbers, two a byte
   bool damaged_ = true;
   SDL_Surface* surface_ = nullptr;  // the window's surface the shown picture was made for
   ShownPicture picture_;
