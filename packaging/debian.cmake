@@ -29,10 +29,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ABC_CORNER_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Besides the libraries: the window's title bar and borders on a Wayland desktop that leaves
-# them to the program (GNOME), which SDL draws through libdecor's plugin; and libcups, which the
-# printer loads at its first job (src/platform/services/printer_cups.cpp), at the version that
-# has every call it makes (httpConnect2 came with 1.7).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libdecor-0-plugin-1-cairo, libcups2 (>= 1.7.0)")
+# them to the program (GNOME), which SDL draws through libdecor's plugin; and the libraries the
+# program opens only when a run first needs them (platform/services/run_time_library.h): libcups
+# for printing, at the version that has every call the printer makes (httpConnect2 came with
+# 1.7), and libpng for the harness's shots, as its package's shlibs file asks.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libdecor-0-plugin-1-cairo, libcups2 (>= 1.7.0), libpng16-16 (>= 1.6.2-1)")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
