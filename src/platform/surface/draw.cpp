@@ -156,7 +156,7 @@ using platform::TheSurface;
 void ClearDevice() {
   platform::Surface& s = TheSurface();
   if (!s.graphicsOn) return;
-  platform::ClearPage(platform::TheActivePage());
+  platform::TheActivePage().fill(0);
   s.state.cpX = s.state.cpY = 0;
   platform::ScreenTouched();
 }

@@ -17,18 +17,15 @@ namespace platform {
 constinit Surface SurfaceOfTheProgram;
 constinit std::array<Page, 2> PagesOfTheProgram{};
 
-void ClearPage(Page& page) {
-  // Read through first: a page that holds only zeros is not written, so that one never drawn
-  // on stays the system's page of zeros.
-  uint8_t any = 0;
-  for (uint8_t pixel : page) any |= pixel;
-  if (any != 0) page.fill(0);
+void ClearPages() {
+  for (std::size_t page = 0; page < PagesOfTheProgram.size(); ++page)
+    if (TheSurface().everActive[page]) PagesOfTheProgram[page].fill(0);
 }
 
 void ResetSurface() {
   static constinit const Surface fresh;
+  ClearPages();
   SurfaceOfTheProgram = fresh;
-  for (Page& page : PagesOfTheProgram) ClearPage(page);
 }
 
 void SwitchDisplay(DisplayMode mode) {
@@ -154,7 +151,7 @@ void SetGraphMode(int mode) {
     return;
   }
   s.state = platform::DrawingState{};
-  for (platform::Page& page : platform::PagesOfTheProgram) platform::ClearPage(page);
+  platform::ClearPages();
   platform::SwitchDisplay(platform::DisplayMode::Graphics);
   platform::ScreenTouched();
 }
@@ -207,6 +204,7 @@ void SetActivePage(int page) {
     return;
   }
   TheSurface().state.activePage = page;
+  TheSurface().everActive[static_cast<std::size_t>(page)] = true;
 }
 
 void SetVisualPage(int page) {

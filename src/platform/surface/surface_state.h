@@ -38,18 +38,22 @@ struct Surface {
   const char* driverFileName = "";  // of the last graphics start
   const char* fontFileName = "";    // of the last font looked for as a file
   DrawingState state;
+  // Whether each page has ever been the active page, the only one drawn on: one that has not
+  // holds the zeros it started with, and is not written to clear it, so that it takes no memory.
+  std::array<bool, 2> everActive{true, false};
 };
 
 // The one surface, set up before any code runs (it holds nothing that needs constructing at run
 // time), so reaching it costs no call and no check.
 extern constinit Surface SurfaceOfTheProgram;
 inline Surface& TheSurface() { return SurfaceOfTheProgram; }
-// Its two pages, kept apart: all zeros to begin with, and cleared only when they hold
-// something (ClearPage), so that a page never drawn on takes no memory.
+// Its two pages, kept apart, so that they start as zeros the program never wrote (see
+// everActive).
 extern constinit std::array<Page, 2> PagesOfTheProgram;
 inline Page& PageOf(int page) { return PagesOfTheProgram[static_cast<std::size_t>(page)]; }
 inline Page& TheActivePage() { return PageOf(TheSurface().state.activePage); }
-void ClearPage(Page& page);
+// Clears both pages, but for one that was never active.
+void ClearPages();
 // The surface as the program starts: nothing registered, graphics off, the text display, both
 // pages clear (a fresh run in the same process, in tests).
 void ResetSurface();

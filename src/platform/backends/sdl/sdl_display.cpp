@@ -3,6 +3,7 @@
 #include "platform/backends/sdl/x_window_watch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,13 @@ namespace {
 constexpr int MonitorWidth = 640, MonitorHeight = 480;
 // A row of the screen as shown: two colour numbers a byte, the left one in the low half.
 constexpr int ShownRowBytes = ScreenWidth / 2;
+// The two pixels, 0xRRGGBB, that each byte of a shown row stands for.
+constexpr auto PixelPairs = [] {
+  std::array<std::array<uint32_t, 2>, 256> pairs{};
+  for (std::size_t b = 0; b < pairs.size(); ++b)
+    pairs[b] = {PixelOf(PaletteRgb[b & 15], PixelFormat::Xrgb), PixelOf(PaletteRgb[b >> 4], PixelFormat::Xrgb)};
+  return pairs;
+}();
 
 }  // namespace
 
@@ -162,8 +170,10 @@ inline uint32_t Blend(uint32_t a, uint32_t b, int share) {
 // A shown row of colour numbers scaled across the box.
 void ScaleAcross(const uint8_t* shown, const std::vector<SharpSample>& across, std::vector<uint32_t>& out) {
   uint32_t row[ScreenWidth];
-  for (int x = 0; x < ScreenWidth; ++x)
-    row[x] = PixelOf(PaletteRgb[(shown[x / 2] >> (x % 2 * 4)) & 15], PixelFormat::Xrgb);
+  for (int x = 0; x < ShownRowBytes; ++x) {
+    row[2 * x] = PixelPairs[shown[x]][0];
+    row[2 * x + 1] = PixelPairs[shown[x]][1];
+  }
   for (std::size_t x = 0; x < across.size(); ++x) {
     const SharpSample& s = across[x];
     const uint32_t a = row[s.first];
