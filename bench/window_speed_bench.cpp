@@ -60,7 +60,12 @@ class SharedImage {
     if (image_ == nullptr || image_->bits_per_pixel != 32) throw std::runtime_error("no 32-bit shared image");
     segment_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height, IPC_CREAT | 0600);
     if (segment_.shmid < 0) throw std::runtime_error("no shared memory for a picture");
-    segment_.shmaddr = image_->data = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
+    void* memory = shmat(segment_.shmid, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+      shmctl(segment_.shmid, IPC_RMID, nullptr);
+      throw std::runtime_error("cannot attach shared memory for a picture");
+    }
+    segment_.shmaddr = image_->data = static_cast<char*>(memory);
     segment_.readOnly = False;
     if (XShmAttach(x, &segment_) == 0) throw std::runtime_error("the X server cannot share memory");
     XSync(x, False);
@@ -125,6 +130,7 @@ struct Desk {
   // Reads a part of a window (of the screen, by default) as it is now; false while the window is
   // not viewable.
   SharedImage* Read(Window window, const WindowPlace& part) {
+    if (part.width <= 0 || part.height <= 0) return nullptr;
     if (!image || image->Width() != part.width || image->Height() != part.height)
       image = std::make_unique<SharedImage>(x, part.width, part.height);
     return image->Read(window, part.x, part.y) ? image.get() : nullptr;
@@ -348,15 +354,17 @@ double StartToFrame(Desk& desk, const std::function<std::unique_ptr<RunningProgr
       XRectangle area{};
       int count = 0;
       if (XRectangle* parts = XFixesFetchRegionAndBounds(x, drawing, &count, &area)) XFree(parts);
-      if (area.width == 0 || !drawn({area.x, area.y, area.width, area.height})) continue;
+      if (!drawn({area.x, area.y, area.width, area.height})) continue;
     } else {
       continue;
     }
     seconds = std::chrono::duration<double>(Clock::now() - begun).count();
   }
+  // Let go of all while the window is there (the damage goes with it), before it is stopped.
   if (damage != None) XDamageDestroy(x, damage);
   XFixesDestroyRegion(x, drawing);
   XSelectInput(x, root, NoEventMask);
+  XSync(x, False);
   Stop(program);
   return seconds;
 }
