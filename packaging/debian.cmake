@@ -1,7 +1,7 @@
 # The Debian package, made by CPack: `make deb` gives abc-corner_VERSION_ARCH.deb in the build
 # folder. Its runtime dependencies are read from the program's shared libraries
-# (dpkg-shlibdeps), with libdecor's drawing plugin, loaded at run time rather than linked;
-# nothing needed only to build or test it is named.
+# (dpkg-shlibdeps), with those it loads at run time rather than links, which dpkg-shlibdeps
+# cannot see; nothing needed only to build or test it is named.
 
 set(ABC_CORNER_MAINTAINER "abc-corner developers <abc-corner@example.org>"
     CACHE STRING "The package's maintainer, name and mail address")
@@ -29,8 +29,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ABC_CORNER_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Besides the libraries: the window's title bar and borders on a Wayland desktop that leaves
-# them to the program (GNOME), which SDL draws through libdecor's plugin.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libdecor-0-plugin-1-cairo")
+# them to the program (GNOME), which SDL draws through libdecor's plugin; and the libraries the
+# program opens only when a run first needs them (platform/services/run_time_library.h): libcups
+# for printing, at the version that has every call the printer makes (httpConnect2 came with
+# 1.7), and libpng for the harness's shots, as its package's shlibs file asks.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libdecor-0-plugin-1-cairo, libcups2 (>= 1.7.0), libpng16-16 (>= 1.6.2-1)")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

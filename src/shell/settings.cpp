@@ -12,10 +12,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <system_error>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/services/open_without_waiting.h"
 #include "platform/services/xdg_folder.h"
@@ -91,7 +91,27 @@ constexpr Known Settable[] = {
     {"printer", "ABC_CORNER_PRINTER"},       {"print-delay", "ABC_CORNER_PRINT_DELAY"},
     {"window", nullptr},
 };
-using GivenSettings = std::map<std::string, Given>;
+// What one place gives, each setting once at most, by its name in the file.
+using GivenSettings = std::vector<std::pair<std::string, Given>>;
+
+const Given* Find(const GivenSettings& given, std::string_view name) {
+  for (const auto& [settingName, value] : given)
+    if (settingName == name) return &value;
+  return nullptr;
+}
+
+void Set(GivenSettings& given, const std::string& name, Given value) {
+  for (auto& [settingName, old] : given)
+    if (settingName == name) {
+      old = std::move(value);
+      return;
+    }
+  given.emplace_back(name, std::move(value));
+}
+
+void Unset(GivenSettings& given, std::string_view name) {
+  std::erase_if(given, [&](const auto& setting) { return setting.first == name; });
+}
 
 bool Fail(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", Program, message.c_str());
@@ -184,11 +204,13 @@ std::string_view Trimmed(std::string_view text) {
 
 // "name = value" lines, "#" comments and blank lines. An empty value leaves the setting unset.
 bool ParseSettingsFile(const std::string& path, const std::string& text, GivenSettings& file) {
-  std::istringstream lines(text);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
+  std::string_view rest = text;
+  for (int number = 1; !rest.empty(); ++number) {
+    const auto end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     const std::string where = path + " line " + std::to_string(number);
-    const std::string_view content = Trimmed(std::string_view(line).substr(0, line.find('#')));
+    const std::string_view content = Trimmed(line.substr(0, line.find('#')));
     if (content.empty()) continue;
     const auto equals = content.find('=');
     if (equals == std::string_view::npos) return Fail(where + ": not a \"name = value\" line: \"" + Echo(content) + "\"");
@@ -201,9 +223,9 @@ bool ParseSettingsFile(const std::string& path, const std::string& text, GivenSe
                   "\" (child-lock, volume, printer, print-delay, window, fullscreen)");
     const std::string setting = name == "fullscreen" ? "window" : name;
     if (value.empty())
-      file.erase(setting);
+      Unset(file, setting);
     else
-      file[setting] = {value, where + ": " + name, name == "fullscreen"};
+      Set(file, setting, {value, where + ": " + name, name == "fullscreen"});
   }
   return true;
 }
@@ -239,13 +261,13 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Settings& settings, Gi
       }
       case Shots: settings.shotsDir = optarg; break;
       case Trace: settings.tracePath = optarg; break;
-      case Printer: given["printer"] = {optarg, "--printer"}; break;
-      case NoPrint: given["printer"] = {"none", "--no-print"}; break;
-      case PrintDelay: given["print-delay"] = {optarg, "--print-delay"}; break;
-      case Volume: given["volume"] = {optarg, "--volume"}; break;
-      case Window: given["window"] = {"yes", "--window"}; break;
-      case FullScreen: given["window"] = {"no", "--fullscreen"}; break;
-      case ChildLock: given["child-lock"] = {"yes", "--child-lock"}; break;
+      case Printer: Set(given, "printer", {optarg, "--printer"}); break;
+      case NoPrint: Set(given, "printer", {"none", "--no-print"}); break;
+      case PrintDelay: Set(given, "print-delay", {optarg, "--print-delay"}); break;
+      case Volume: Set(given, "volume", {optarg, "--volume"}); break;
+      case Window: Set(given, "window", {"yes", "--window"}); break;
+      case FullScreen: Set(given, "window", {"no", "--fullscreen"}); break;
+      case ChildLock: Set(given, "child-lock", {"yes", "--child-lock"}); break;
       case Help: Usage(stdout); return 0;
       case Version: std::printf("abc-corner %s\n", ABC_CORNER_VERSION); return 0;
       default: {  // a known option without its value names itself in optopt
@@ -275,9 +297,9 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Settings& settings, Gi
 // Reads the environment's settings that the command line leaves open.
 void ReadEnvironment(GivenSettings& given) {
   for (const Known& known : Settable) {
-    if (known.environment == nullptr || given.count(known.name) != 0) continue;
+    if (known.environment == nullptr || Find(given, known.name) != nullptr) continue;
     const char* value = std::getenv(known.environment);
-    if (value != nullptr && *value != '\0') given[known.name] = {value, known.environment};
+    if (value != nullptr && *value != '\0') Set(given, known.name, {value, known.environment});
   }
 }
 
@@ -296,10 +318,7 @@ int PrinterTimeoutSetting() {
 
 // The player's settings, each from the first place that gives it.
 bool TakeGiven(const GivenSettings& given, Settings& settings) {
-  auto at = [&](const char* name) -> const Given* {
-    const auto it = given.find(name);
-    return it == given.end() ? nullptr : &it->second;
-  };
+  auto at = [&](const char* name) { return Find(given, name); };
   if (const Given* g = at("child-lock"); g != nullptr && !TakeYesNo(*g, settings.childLock)) return false;
   if (const Given* g = at("window")) {
     if (!TakeYesNo(*g, settings.windowed)) return false;
@@ -329,7 +348,9 @@ std::optional<int> ReadSettings(int argc, char** argv, Settings& settings) {
     std::string text;
     if (!ReadSettingsFile(path, text) || !ParseSettingsFile(path, text, file)) return 2;
   }
-  given.merge(file);  // only what neither the command line nor the environment gives
+  // Only what neither the command line nor the environment gives.
+  for (auto& [name, value] : file)
+    if (Find(given, name) == nullptr) given.emplace_back(name, std::move(value));
   if (!TakeGiven(given, settings)) return 2;
   settings.printerTimeoutMs = PrinterTimeoutSetting();
   const char* resources = std::getenv("ABC_CORNER_TRACE_RESOURCES");

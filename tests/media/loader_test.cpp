@@ -43,11 +43,6 @@ std::vector<uint8_t> PictureBytes(int width, int height, std::size_t size, const
   return bytes;
 }
 
-void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // A domain socket bound at path, left behind as a socket file.
 void BindSocket(const char* path) {
   int fd = socket(AF_UNIX, SOCK_STREAM, 0);

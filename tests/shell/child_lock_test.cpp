@@ -12,8 +12,6 @@ namespace {
 
 const std::vector<std::string> Lock = {"--child-lock"};
 
-int MenuChimes(const RunResult& run) { return static_cast<int>(run.Events("sound 516").size()); }
-
 // The speaker's events from time t on.
 std::vector<std::string> SoundsFrom(const RunResult& run, uint64_t t) {
   std::vector<std::string> sounds;
@@ -37,7 +35,7 @@ TEST(ChildLock, TheMenusExitsBreakAndTheExitsLineDoNothing) {
     EXPECT_EQ(locked.status, 0);
     ASSERT_FALSE(locked.trace.empty()) << locked.errors;
     EXPECT_EQ(locked.trace.back().what, "stop") << locked.TraceText();
-    EXPECT_EQ(MenuChimes(locked), 2) << locked.TraceText();
+    EXPECT_EQ(locked.MenuChimes(), 2) << locked.TraceText();
     EXPECT_EQ(locked.output, "");
   }
 }
@@ -91,7 +89,7 @@ TEST(ChildLock, TheParentsKeyElsewhereIsTheQuickExit) {
     EXPECT_EQ(run.trace.back().what, "exit 0") << run.TraceText();
     EXPECT_EQ(run.trace.back().time, before.trace.back().time) << "left at once";
     EXPECT_EQ(run.Events("key").size(), before.Events("key").size()) << "nothing typed after it was taken";
-    EXPECT_EQ(MenuChimes(run), MenuChimes(before));
+    EXPECT_EQ(run.MenuChimes(), before.MenuChimes());
     EXPECT_EQ(SoundsFrom(run, 0), SoundsFrom(before, 0)) << "not a sound more";
   }
 }
@@ -101,7 +99,7 @@ TEST(ChildLock, TheParentsKeyDuringASongLeavesWhenTheBoardNextLooksAtTheKeys) {
   RunResult run = RunKeys("a s +2000 <Ctrl+Alt+Shift+Q> q", Lock);
   ASSERT_FALSE(run.trace.empty()) << run.errors;
   EXPECT_EQ(run.trace.back().what, "exit 0") << run.TraceText();
-  EXPECT_EQ(MenuChimes(run), 1);
+  EXPECT_EQ(run.MenuChimes(), 1);
   ASSERT_FALSE(song.trace.empty()) << song.errors;
   EXPECT_EQ(run.trace.back().time, song.trace.back().time) << "at the song's end";
 }
@@ -112,7 +110,7 @@ TEST(ChildLock, WithoutTheLockTheParentsKeyIsAltQ) {
   EXPECT_EQ(run.Events("key")[0].what, "key 0 16");
   ASSERT_FALSE(run.trace.empty()) << run.errors;
   EXPECT_EQ(run.trace.back().what, "stop");
-  EXPECT_EQ(MenuChimes(run), 2);
+  EXPECT_EQ(run.MenuChimes(), 2);
 }
 
 TEST(ChildLock, TheEnvironmentTurnsItOnWithOne) {

@@ -52,8 +52,6 @@ const Fault Faults[] = {
 };
 
 // The menu's chime has a 516 Hz note; none of these runs plays another tune that has one.
-int MenuChimes(const RunResult& run) { return static_cast<int>(run.Events("sound 516").size()); }
-
 TEST(Restart, UnderTheLockAnyRuntimeErrorStartsTheProgramAgain) {
   for (const Fault& f : Faults) {
     SCOPED_TRACE(f.what);
@@ -81,7 +79,7 @@ TEST(Restart, UnderTheLockAnyRuntimeErrorStartsTheProgramAgain) {
     EXPECT_EQ(parent.trace.back().what, "exit 0");
     EXPECT_GT(parent.trace.back().time, locked.trace.back().time) << "after the farewell";
     EXPECT_NE(locked.output.find(report), std::string::npos) << locked.output;
-    EXPECT_EQ(MenuChimes(locked), 3) << "the first menu, the menu after the title, and after q";
+    EXPECT_EQ(locked.MenuChimes(), 3) << "the first menu, the menu after the title, and after q";
     // The title is shown again: its red notice line.
     const PngImage title = locked.Shot("0003.png");
     int red = 0;

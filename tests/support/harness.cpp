@@ -40,6 +40,12 @@ fs::path ScratchFolder(const std::string& name) {
   return folder;
 }
 
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out.flush()) throw std::runtime_error("cannot write " + path.string());
+}
+
 fs::path PicturesFolder() { return ABC_PICTURES_DIR; }
 
 PngImage RunResult::Shot(const std::string& name) const { return ReadPng((shots / name).string()); }
@@ -68,6 +74,8 @@ bool SpeakerEventOf(const TraceEvent& line, SpeakerEvent& event) {
   event = {line.time, static_cast<unsigned>(std::stoul(line.what.substr(6)))};
   return true;
 }
+
+int RunResult::MenuChimes() const { return static_cast<int>(Events("sound 516").size()); }
 
 std::string RunResult::TraceText() const {
   std::string text;

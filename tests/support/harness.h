@@ -32,6 +32,8 @@ struct RunResult {
   std::vector<SpeakerEvent> SpeakerEvents() const;
   // The trace as text, a line an event, for failure messages.
   std::string TraceText() const;
+  // How many times the menu chimed (each chime's second note, 516 Hz).
+  int MenuChimes() const;
 };
 
 // The empty folder XDG_DATA_HOME names in every run, unless the run sets it.
@@ -41,6 +43,9 @@ std::filesystem::path EmptyUserConfigFolder();
 
 // A fresh, empty folder for one test, removed at the end of the test program.
 std::filesystem::path ScratchFolder(const std::string& name);
+
+// Writes bytes as the whole of the file at path.
+void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 // Runs any command line (arguments as given) to its end in a working directory, with
 // environment settings changed ("NAME=value") or removed ("NAME"), capturing standard output,

@@ -23,9 +23,9 @@ if ! cmp -s "$here/package-lock.json" "$packages/package-lock.json" ||
 fi
 [ "$1" = --install-only ] && exit 0
 status=0
-# ABC_PAGE_TEST names the test files of this folder to run (page_test.js app_test.js by
+# ABC_PAGE_TEST names the test files of this folder to run (page_test.js audio_test.js app_test.js by
 # default; cards_test.js).
-for tests in ${ABC_PAGE_TEST:-page_test.js app_test.js}; do
+for tests in ${ABC_PAGE_TEST:-page_test.js audio_test.js app_test.js}; do
   env CHROMIUM="$chromium" NODE_PATH="$packages/node_modules" node --test-reporter=spec "$here/$tests" "$@" || status=1
 done
 exit $status

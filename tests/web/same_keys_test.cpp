@@ -85,7 +85,7 @@ TEST(SameKeys, TheKeysOfTheirOwnAndWhatTheyMean) {
       if (k.code == code && k.numLock == numLock) return k;
     throw std::invalid_argument(std::string(code) + ": no such key in the table");
   };
-  constexpr KeyModifiers None{}, Shift{.shift = true}, Ctrl{.ctrl = true}, Alt{.alt = true};
+  constexpr KeyModifiers Plain{}, WithShift{.shift = true}, WithCtrl{.ctrl = true}, WithAlt{.alt = true};
   constexpr KeyModifiers CtrlAltShift{.shift = true, .ctrl = true, .alt = true};
   struct Case {
     const SameKey& key;
@@ -94,16 +94,16 @@ TEST(SameKeys, TheKeysOfTheirOwnAndWhatTheyMean) {
     int ch, scan;
   };
   const Case cases[] = {
-      {key("F11"), None, KeyMeaning::FullScreen, 0, 0},      {key("F11"), CtrlAltShift, KeyMeaning::FullScreen, 0, 0},
-      {key("Pause"), Ctrl, KeyMeaning::Break, 0, 0},         {key("Pause"), CtrlAltShift, KeyMeaning::Break, 0, 0},
-      {key("Pause"), None, KeyMeaning::None, 0, 0},          {key("Pause"), Alt, KeyMeaning::None, 0, 0},
+      {key("F11"), Plain, KeyMeaning::FullScreen, 0, 0},      {key("F11"), CtrlAltShift, KeyMeaning::FullScreen, 0, 0},
+      {key("Pause"), WithCtrl, KeyMeaning::Break, 0, 0},         {key("Pause"), CtrlAltShift, KeyMeaning::Break, 0, 0},
+      {key("Pause"), Plain, KeyMeaning::None, 0, 0},          {key("Pause"), WithAlt, KeyMeaning::None, 0, 0},
       {key("KeyQ"), CtrlAltShift, KeyMeaning::ParentExit, 0, 16},
       {key("KeyQ"), {.ctrl = true, .alt = true}, KeyMeaning::Key, 0, 16},
-      {key("KeyQ"), Ctrl, KeyMeaning::Key, 17, 16},          {key("KeyQ"), Shift, KeyMeaning::Key, 'Q', 16},
-      {key("KeyA"), CtrlAltShift, KeyMeaning::Key, 0, 30},   {key("Minus"), None, KeyMeaning::Key, '-', 12},
-      {key("Digit1"), Ctrl, KeyMeaning::None, 0, 0},         {key("F1"), Alt, KeyMeaning::Key, 0, 104},
-      {key("Numpad3"), None, KeyMeaning::Key, 0, 81},        {key("Numpad3", true), None, KeyMeaning::Key, '3', 4},
-      {key("ShiftLeft"), Shift, KeyMeaning::None, 0, 0},
+      {key("KeyQ"), WithCtrl, KeyMeaning::Key, 17, 16},          {key("KeyQ"), WithShift, KeyMeaning::Key, 'Q', 16},
+      {key("KeyA"), CtrlAltShift, KeyMeaning::Key, 0, 30},   {key("Minus"), Plain, KeyMeaning::Key, '-', 12},
+      {key("Digit1"), WithCtrl, KeyMeaning::None, 0, 0},         {key("F1"), WithAlt, KeyMeaning::Key, 0, 104},
+      {key("Numpad3"), Plain, KeyMeaning::Key, 0, 81},        {key("Numpad3", true), Plain, KeyMeaning::Key, '3', 4},
+      {key("ShiftLeft"), WithShift, KeyMeaning::None, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key.code) + (c.key.numLock ? " NumLock" : "") + " shift " +

@@ -253,6 +253,10 @@ TEST(Desktop, UnderTheChildLockARuntimeErrorShowsNoBoxAndThePlayGoesOn) {
   ASSERT_TRUE(s.HeardChimes(2)) << "the menu again after the title";
   EXPECT_FALSE(s.desktop.FindWindow(ErrorBoxTitle).has_value());
   EXPECT_FALSE(s.program.WaitForExit(std::chrono::milliseconds(0)).has_value());
+  // The parent's key still leaves: at once from the information screen (from the menu it would
+  // say goodbye first).
+  s.desktop.Key("i");
+  ASSERT_TRUE(s.Shows(Shots().info));
   s.desktop.Key("ctrl+alt+shift+q");
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
 }

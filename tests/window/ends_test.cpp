@@ -159,10 +159,12 @@ void InTheMenu(Session& s) {
   ASSERT_TRUE(s.HeardChimes(1));
 }
 
+constexpr const char* FarewellWay = "X and the farewell";
+
 const WayOut WaysOut[] = {
     {"the quick exit key =", {}, [](Session& s) { InTheMenu(s); s.desktop.Key("equal"); }, 0},
     {"F3", {}, [](Session& s) { InTheMenu(s); s.desktop.Key("F3"); }, 0},
-    {"X and the farewell", {}, [](Session& s) { InTheMenu(s); s.desktop.Key("x"); }, 0},
+    {FarewellWay, {}, [](Session& s) { InTheMenu(s); s.desktop.Key("x"); }, 0},
     {"closing the window mid-note", {}, [](Session& s) { IntoTheSong(s); s.desktop.RequestClose(s.window); }, 0},
     {"another program destroying the window mid-note", {},
      [](Session& s) { IntoTheSong(s); s.desktop.Destroy(s.window); }, 0},
@@ -255,19 +257,31 @@ std::string WayOutName(const ::testing::TestParamInfo<WayOut>& test) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, EveryWayOut, ::testing::ValuesIn(WaysOut), WayOutName);
+// In the quick suite X and the farewell is taken by the slow audio clock's test below, which
+// checks its end as these do: the farewell plays for some twenty seconds.
+std::vector<WayOut> QuickWaysOut() {
+  std::vector<WayOut> ways;
+  for (const WayOut& way : WaysOut)
+    if (std::string(way.name) != FarewellWay) ways.push_back(way);
+  return ways;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EveryWayOut, ::testing::ValuesIn(QuickWaysOut()), WayOutName);
 INSTANTIATE_TEST_SUITE_P(Ends, SoakEveryWayOut, ::testing::ValuesIn(WaysOut), WayOutName);
 
 // SDL's disk audio output consumes samples a little slower than real time. The farewell, as
 // recorded, against the same run on the headless machine: every stretch of notes (notes that
 // follow each other at once, whose boundaries lie within a half period of a pitch) exactly as
 // long, every rest within 2 ms of its length and none of 150 ms shorter than 140 ms.
+// This is also the quick suite's run of the way out by X and the farewell: it ends at rest.
 TEST(Ends, OnASlowAudioClockNotesKeepTheirLengthsAndRestsMoveByTwoMillisecondsAtMost) {
   Session s;
   s.WindowShown();
   ASSERT_TRUE(s.HeardChimes(1));
   s.desktop.Key("x");
   ASSERT_EQ(s.program.WaitForExit(Patience), 0);
+  EXPECT_TRUE(EndsAtRest(audio_analysis::ReadFloatSamples(s.audio)));
+  EXPECT_EQ(s.program.Errors().find("X Error"), std::string::npos) << s.program.Errors();
 
   struct Stretch {
     double start, end;  // ms

@@ -15,14 +15,14 @@ using platform::KeyMeaning;
 KeyMeaning Meaning(SDL_Keycode sym, Uint16 mod) { return platform::MeaningOfKeyPress(platform::SdlKeyPress(sym, mod)); }
 
 // A key held with modifiers, and the DOS keystroke it must be.
-struct Case {
+struct KeyCase {
   SDL_Keycode sym;
   Uint16 mod;
   int ch, scan;
 };
 
-void ExpectKeystrokes(std::span<const Case> cases) {
-  for (const Case& c : cases) {
+void ExpectKeystrokes(std::span<const KeyCase> cases) {
+  for (const KeyCase& c : cases) {
     SCOPED_TRACE(std::string(SDL_GetKeyName(c.sym)) + " mod " + std::to_string(c.mod));
     KeyMeaning m = Meaning(c.sym, c.mod);
     ASSERT_EQ(m.kind, KeyMeaning::Key);
@@ -32,7 +32,7 @@ void ExpectKeystrokes(std::span<const Case> cases) {
 }
 
 TEST(KeyMeaning, KeysBecomeTheirDosKeystrokes) {
-  const Case cases[] = {
+  const KeyCase cases[] = {
       {SDLK_RETURN, KMOD_NONE, 13, 28},  {SDLK_KP_ENTER, KMOD_NONE, 13, 28},
       {SDLK_ESCAPE, KMOD_NONE, 27, 1},   {SDLK_BACKSPACE, KMOD_NONE, 8, 14},
       {SDLK_TAB, KMOD_NONE, 9, 15},      {SDLK_a, KMOD_LCTRL, 1, 30},
@@ -59,7 +59,7 @@ TEST(KeyMeaning, KeysBecomeTheirDosKeystrokes) {
 
 TEST(KeyMeaning, WithSeveralModifiersAltCountsFirstThenCtrlThenShift) {
   // A modifier the key has no keystroke for is passed over: Shift+Home is Home.
-  const Case cases[] = {
+  const KeyCase cases[] = {
       {SDLK_a, KMOD_LCTRL | KMOD_LALT, 0, 30},  {SDLK_a, KMOD_LCTRL | KMOD_LSHIFT, 1, 30},
       {SDLK_F1, KMOD_LCTRL | KMOD_LSHIFT, 0, 94}, {SDLK_F1, KMOD_LALT | KMOD_LSHIFT, 0, 104},
       {SDLK_F12, KMOD_LALT | KMOD_LCTRL, 0, 140}, {SDLK_F12, KMOD_LSHIFT, 0, 136},

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "audio_analysis.h"
+#include "printing/form_check.h"
+#include "printing/private_scheduler.h"
 #include "support/harness.h"
 #include "window_session.h"
 #include "x_session.h"
@@ -370,6 +372,37 @@ TEST(Window, KeysWithAltOrCtrlAreNotTypedAsTheirLetterToo) {
   s.desktop.Key("equal");
   ASSERT_EQ(s.program.WaitForExit(Patience), 0);
   EXPECT_EQ(s.Chimes(), 2);
+}
+
+// The libraries the process has mapped now, one a line (/proc/PID/maps).
+std::string MappedFiles(pid_t pid) { return ReadAll("/proc/" + std::to_string(pid) + "/maps"); }
+
+// libcups (with GnuTLS, Kerberos and Avahi behind it) is loaded when the first job starts, and
+// libpng only for the headless machine's shots: the program at its menu has mapped neither.
+// The order form printed from the window still reaches the queue, and then libcups is there.
+TEST(Window, LibcupsIsLoadedOnlyWhenTheFirstFormIsPrinted) {
+  PrivateScheduler scheduler;
+  std::string error;
+  ASSERT_TRUE(scheduler.Start(error)) << error;
+  ASSERT_EQ(scheduler.Tool({"/usr/sbin/lpadmin", "-p", "Office", "-v", "file:///dev/null", "-m", "raw", "-E"}).status, 0);
+  ASSERT_EQ(scheduler.Tool({"/usr/sbin/lpadmin", "-d", "Office"}).status, 0);
+  Session s({"--window", "--printer", "cups"}, scheduler.Environment());
+  s.WindowShown();
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  std::string maps = MappedFiles(s.program.Pid());
+  ASSERT_NE(maps.find("libSDL2"), std::string::npos) << maps;
+  for (const char* library : {"libcups.so", "libgnutls", "libkrb5", "libpng16"})
+    EXPECT_EQ(maps.find(library), std::string::npos) << library << " at the menu:\n" << maps;
+
+  s.desktop.Key("p");  // the order form, which asks whether to print it
+  s.desktop.Key("y");
+  ASSERT_TRUE(WaitUntil([&] { return FormProblems(ReadAll(scheduler.SpoolFile(1))).empty(); }, Patience))
+      << s.program.Errors() << scheduler.ErrorLog();
+  maps = MappedFiles(s.program.Pid());
+  EXPECT_NE(maps.find("libcups.so.2"), std::string::npos) << maps;
+  EXPECT_EQ(maps.find("libpng16"), std::string::npos) << maps;
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0) << s.program.Errors();
 }
 
 TEST(Window, QuickExitKeysEndTheRunWithStatusZero) {

@@ -1,52 +1,24 @@
 #include "platform/audio/speaker_wave.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <vector>
+
+#include "platform/audio/speaker_step.h"
 
 namespace platform {
 namespace {
 
-constexpr int Half = SpeakerWave::EdgeDelay;  // an edge reaches Half samples either side
-constexpr int Oversampling = 256;             // table steps per sample
-constexpr double CutoffHz = 20000.0;
+constexpr int Half = StepHalfWidth;  // an edge reaches Half samples either side
 
-// The band-limited unit step: its value at x samples from the edge, for x in -Half .. Half,
-// tabulated at Oversampling points a sample. It is the running integral of a Blackman-windowed
-// sinc low-pass at 20 kHz, scaled to reach exactly 1; symmetric, so it is one half at the edge.
-struct StepTable {
-  std::array<float, 2 * Half * Oversampling + 1> value{};
-  StepTable() {
-    constexpr int n = 2 * Half * Oversampling;
-    constexpr double fc = CutoffHz / SpeakerSampleRate;  // cycles a sample
-    const double pi = std::acos(-1.0);
-    std::vector<double> kernel(n + 1);
-    for (int i = 0; i <= n; ++i) {
-      double x = static_cast<double>(i - n / 2) / Oversampling;
-      double sinc = x == 0 ? 2 * fc : std::sin(2 * pi * fc * x) / (pi * x);
-      double w = 0.42 + 0.5 * std::cos(pi * x / Half) + 0.08 * std::cos(2 * pi * x / Half);
-      kernel[i] = sinc * w;
-    }
-    // Trapezoidal running integral, then scaled so that the step ends at 1.
-    std::vector<double> sum(n + 1);
-    for (int i = 1; i <= n; ++i) sum[i] = sum[i - 1] + (kernel[i - 1] + kernel[i]) / 2;
-    for (int i = 0; i <= n; ++i) value[i] = static_cast<float>(sum[i] / sum[n]);
-  }
-  // The step at x samples from the edge.
-  float At(double x) const {
-    if (x <= -Half) return 0;
-    if (x >= Half) return 1;
-    double f = (x + Half) * Oversampling;
-    int i = static_cast<int>(f);
-    double t = f - i;
-    return static_cast<float>(value[i] + t * (value[i + 1] - value[i]));
-  }
-};
-
-const StepTable& Steps() {
-  static const StepTable table;
-  return table;
+// The step at x samples from the edge (platform/audio/speaker_step.h).
+float StepAt(double x) {
+  if (x <= -StepHalfWidth) return 0;
+  if (x >= StepHalfWidth) return 1;
+  double f = (x + StepHalfWidth) * StepOversampling;
+  int i = static_cast<int>(f);
+  double t = f - i;
+  const auto at = static_cast<std::size_t>(i);
+  return static_cast<float>(SpeakerStep[at] + t * (SpeakerStep[at + 1] - SpeakerStep[at]));
 }
 
 }  // namespace
@@ -68,13 +40,12 @@ void SpeakerWave::Change(int64_t at, unsigned hz) {
 // The wave changes by height at position at: the samples around it take the band-limited step,
 // those after it the new level.
 void SpeakerWave::Step(double at, float height) {
-  const StepTable& steps = Steps();
   // Samples from at - Half to at + Half are still ahead of the output (which trails by Half).
   int64_t first = static_cast<int64_t>(std::floor(at)) - Half;
   for (int64_t n = first; n <= first + 2 * Half + 1; ++n) {
     double x = static_cast<double>(n) - at;
     float hard = x >= 0 ? 1.0f : 0.0f;
-    pending_[n & (Pending - 1)] += height * (steps.At(x) - hard);
+    pending_[n & (Pending - 1)] += height * (StepAt(x) - hard);
   }
   level_ += height;
   // Every sample the step touched, and the ring's record of the level, given out by then.

@@ -9,6 +9,10 @@
 // Each of these steps is given the printer's time limit: a scheduler that does not answer
 // within it is a printer that is not ready. A job that fails after it was created is
 // cancelled before the failure is reported, so no half-sent job stays in the queue.
+//
+// libcups is loaded when the first job starts, not with the program: it brings GnuTLS,
+// Kerberos and Avahi along, which a run that never prints would map and set up for nothing.
+// Where it cannot be loaded the printer is not ready (152), with the reason on standard error.
 #include "platform/services/printer_cups.h"
 
 #include <cups/cups.h>
@@ -20,10 +24,75 @@
 #include <string_view>
 
 #include "platform/services/printer_device.h"
+#include "platform/services/run_time_library.h"
 #include "platform/services/runtime.h"
 
 namespace platform {
 namespace {
+
+// The library's file, as its Debian package installs it.
+constexpr const char* CupsLibraryFile = "libcups.so.2";
+
+// The calls made to libcups, each with its prototype from the library's own headers.
+struct CupsCalls {
+  decltype(&::cupsCancelJob2) cupsCancelJob2;
+  decltype(&::cupsCreateJob) cupsCreateJob;
+  decltype(&::cupsEncryption) cupsEncryption;
+  decltype(&::cupsFinishDocument) cupsFinishDocument;
+  decltype(&::cupsFreeDests) cupsFreeDests;
+  decltype(&::cupsGetDest) cupsGetDest;
+  decltype(&::cupsGetDests2) cupsGetDests2;
+  decltype(&::cupsGetOption) cupsGetOption;
+  decltype(&::cupsLastError) cupsLastError;
+  decltype(&::cupsLastErrorString) cupsLastErrorString;
+  decltype(&::cupsServer) cupsServer;
+  decltype(&::cupsStartDocument) cupsStartDocument;
+  decltype(&::cupsWriteRequestData) cupsWriteRequestData;
+  decltype(&::httpClose) httpClose;
+  decltype(&::httpConnect2) httpConnect2;
+  decltype(&::httpFlushWrite) httpFlushWrite;
+  decltype(&::httpSetTimeout) httpSetTimeout;
+  decltype(&::ippPort) ippPort;
+};
+
+struct LoadedCups {
+  CupsCalls calls{};
+  std::string failure;  // empty when every call was found
+};
+
+LoadedCups LoadCups() {
+  RunTimeLibrary library(CupsLibraryFile);
+  LoadedCups cups;
+  CupsCalls& c = cups.calls;
+  library.Find("cupsCancelJob2", c.cupsCancelJob2);
+  library.Find("cupsCreateJob", c.cupsCreateJob);
+  library.Find("cupsEncryption", c.cupsEncryption);
+  library.Find("cupsFinishDocument", c.cupsFinishDocument);
+  library.Find("cupsFreeDests", c.cupsFreeDests);
+  library.Find("cupsGetDest", c.cupsGetDest);
+  library.Find("cupsGetDests2", c.cupsGetDests2);
+  library.Find("cupsGetOption", c.cupsGetOption);
+  library.Find("cupsLastError", c.cupsLastError);
+  library.Find("cupsLastErrorString", c.cupsLastErrorString);
+  library.Find("cupsServer", c.cupsServer);
+  library.Find("cupsStartDocument", c.cupsStartDocument);
+  library.Find("cupsWriteRequestData", c.cupsWriteRequestData);
+  library.Find("httpClose", c.httpClose);
+  library.Find("httpConnect2", c.httpConnect2);
+  library.Find("httpFlushWrite", c.httpFlushWrite);
+  library.Find("httpSetTimeout", c.httpSetTimeout);
+  library.Find("ippPort", c.ippPort);
+  cups.failure = library.Failure();
+  return cups;
+}
+
+// libcups, loaded on the first call and kept for the rest of the run; null when it cannot be
+// loaded, with the reason in why.
+const CupsCalls* Cups(std::string& why) {
+  static const LoadedCups cups = LoadCups();
+  why = cups.failure;
+  return cups.failure.empty() ? &cups.calls : nullptr;
+}
 
 // The runtime error number for a refusal by the scheduler; fallback for any other refusal.
 int ErrorForIppStatus(ipp_status_t status, int fallback) {
@@ -49,13 +118,13 @@ bool HasReason(std::string_view reasons, std::string_view reason) {
 }
 
 // Whether the queue can take a job now: 0, or the runtime error number.
-int QueueProblem(const cups_dest_t& dest) {
-  const char* reasons = cupsGetOption("printer-state-reasons", dest.num_options, dest.options);
+int QueueProblem(const CupsCalls& cups, const cups_dest_t& dest) {
+  const char* reasons = cups.cupsGetOption("printer-state-reasons", dest.num_options, dest.options);
   if (reasons != nullptr && (HasReason(reasons, "media-empty") || HasReason(reasons, "media-needed")))
     return PrinterOutOfPaper;
-  const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest.num_options, dest.options);
+  const char* accepting = cups.cupsGetOption("printer-is-accepting-jobs", dest.num_options, dest.options);
   if (accepting != nullptr && std::string_view(accepting) == "false") return DeviceNotReady;
-  const char* state = cupsGetOption("printer-state", dest.num_options, dest.options);
+  const char* state = cups.cupsGetOption("printer-state", dest.num_options, dest.options);
   if (state != nullptr && std::string_view(state) == "5") return DeviceNotReady;  // stopped
   return 0;
 }
@@ -64,7 +133,7 @@ class CupsPrinter final : public PrinterDevice {
  public:
   explicit CupsPrinter(std::string queue) : queue_(std::move(queue)) {}
   ~CupsPrinter() override {
-    if (http_ != nullptr) httpClose(http_);
+    if (http_ != nullptr) cups_->httpClose(http_);
   }
 
   int Write(std::string_view bytes) override {
@@ -74,8 +143,8 @@ class CupsPrinter final : public PrinterDevice {
     }
     // A write of no bytes would end the document early: there is nothing to send.
     if (bytes.empty()) return 0;
-    if (cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE ||
-        httpFlushWrite(http_) < 0)
+    if (cups_->cupsWriteRequestData(http_, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE ||
+        cups_->httpFlushWrite(http_) < 0)
       return Fail(DeviceWriteFault);
     return 0;
   }
@@ -83,9 +152,9 @@ class CupsPrinter final : public PrinterDevice {
   int Close() override {
     if (http_ == nullptr) return 0;  // nothing was written: no job
     StartClock();
-    ipp_status_t status = cupsFinishDocument(http_, name_.c_str());
+    ipp_status_t status = cups_->cupsFinishDocument(http_, name_.c_str());
     if (status > IPP_STATUS_OK_CONFLICTING) return Fail(ErrorForIppStatus(status, DeviceWriteFault));
-    httpClose(http_);
+    cups_->httpClose(http_);
     http_ = nullptr;
     job_ = 0;
     return 0;
@@ -112,8 +181,9 @@ class CupsPrinter final : public PrinterDevice {
   // A connection to the scheduler whose every wait is bounded by the step's time limit.
   http_t* Connect() {
     int limitMs = PrinterTimeoutMs();
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, limitMs, nullptr);
-    if (http != nullptr) httpSetTimeout(http, std::min(limitMs, 250) / 1000.0, KeepWaiting, this);
+    http_t* http = cups_->httpConnect2(cups_->cupsServer(), cups_->ippPort(), nullptr, AF_UNSPEC,
+                                       cups_->cupsEncryption(), 1, limitMs, nullptr);
+    if (http != nullptr) cups_->httpSetTimeout(http, std::min(limitMs, 250) / 1000.0, KeepWaiting, this);
     return http;
   }
 
@@ -122,7 +192,7 @@ class CupsPrinter final : public PrinterDevice {
   // ready" when the scheduler ran out of time.
   int Fail(int error) {
     if (timedOut_) error = DeviceNotReady;
-    if (http_ != nullptr) httpClose(http_);
+    if (http_ != nullptr) cups_->httpClose(http_);
     http_ = nullptr;
     if (job_ != 0) {
       int job = job_;
@@ -130,39 +200,45 @@ class CupsPrinter final : public PrinterDevice {
       StartClock();
       http_t* http = Connect();
       ipp_status_t status =
-          http == nullptr ? IPP_STATUS_ERROR_SERVICE_UNAVAILABLE : cupsCancelJob2(http, name_.c_str(), job, 0);
-      if (http != nullptr) httpClose(http);
+          http == nullptr ? IPP_STATUS_ERROR_SERVICE_UNAVAILABLE : cups_->cupsCancelJob2(http, name_.c_str(), job, 0);
+      if (http != nullptr) cups_->httpClose(http);
       if (status > IPP_STATUS_OK_CONFLICTING)
         std::fprintf(stderr, "abc-corner: print job %d on %s could not be cancelled: %s\n", job, name_.c_str(),
-                     cupsLastErrorString());
+                     cups_->cupsLastErrorString());
     }
     return error;
   }
 
-  // Connects to the scheduler, finds the queue, checks it and starts the job's document.
+  // Loads libcups, connects to the scheduler, finds the queue, checks it and starts the job's
+  // document.
   int StartJob() {
+    std::string why;
+    if ((cups_ = Cups(why)) == nullptr) {
+      std::fprintf(stderr, "abc-corner: printing through CUPS needs %s: %s\n", CupsLibraryFile, why.c_str());
+      return DeviceNotReady;
+    }
     http_ = Connect();
     if (http_ == nullptr) return DeviceNotReady;  // no scheduler to talk to
 
     cups_dest_t* dests = nullptr;
-    int count = cupsGetDests2(http_, &dests);
-    const cups_dest_t* dest =
-        cupsGetDest(queue_.empty() ? nullptr : queue_.c_str(), nullptr, count, dests);
-    int problem = dest == nullptr ? DeviceNotReady : QueueProblem(*dest);
+    int count = cups_->cupsGetDests2(http_, &dests);
+    const cups_dest_t* dest = cups_->cupsGetDest(queue_.empty() ? nullptr : queue_.c_str(), nullptr, count, dests);
+    int problem = dest == nullptr ? DeviceNotReady : QueueProblem(*cups_, *dest);
     if (dest != nullptr) name_ = dest->name;
-    cupsFreeDests(count, dests);
+    cups_->cupsFreeDests(count, dests);
     if (problem != 0) return problem;
 
-    job_ = cupsCreateJob(http_, name_.c_str(), "abc-corner order form", 0, nullptr);
-    if (job_ == 0) return ErrorForIppStatus(cupsLastError(), GeneralFailure);
-    if (cupsStartDocument(http_, name_.c_str(), job_, "order form", CUPS_FORMAT_TEXT, 1) !=
+    job_ = cups_->cupsCreateJob(http_, name_.c_str(), "abc-corner order form", 0, nullptr);
+    if (job_ == 0) return ErrorForIppStatus(cups_->cupsLastError(), GeneralFailure);
+    if (cups_->cupsStartDocument(http_, name_.c_str(), job_, "order form", CUPS_FORMAT_TEXT, 1) !=
         HTTP_STATUS_CONTINUE)
-      return ErrorForIppStatus(cupsLastError(), DeviceWriteFault);
+      return ErrorForIppStatus(cups_->cupsLastError(), DeviceWriteFault);
     return 0;
   }
 
   std::string queue_;  // empty for the default queue
   std::string name_;   // the queue the job went to
+  const CupsCalls* cups_ = nullptr;  // once a job has been started
   http_t* http_ = nullptr;
   int job_ = 0;        // the job being sent, 0 when there is none
   Clock::time_point deadline_;

@@ -156,7 +156,7 @@ using platform::TheSurface;
 void ClearDevice() {
   platform::Surface& s = TheSurface();
   if (!s.graphicsOn) return;
-  s.pages[s.state.activePage].fill(0);
+  platform::TheActivePage().fill(0);
   s.state.cpX = s.state.cpY = 0;
   platform::ScreenTouched();
 }
@@ -171,8 +171,7 @@ void PutPixel(int x, int y, int color) {
 
 int GetPixel(int x, int y) {
   if (x < 0 || y < 0 || x > GetMaxX() || y > GetMaxY()) return 0;
-  const platform::Surface& s = TheSurface();
-  return s.pages[s.state.activePage][y * platform::ScreenWidth + x];
+  return platform::TheActivePage()[static_cast<std::size_t>(y * platform::ScreenWidth + x)];
 }
 
 void Line(int x1, int y1, int x2, int y2) {

@@ -1,6 +1,7 @@
 // Registration, graphics start and modes, the drawing state and GraphResult.
+#include <sys/stat.h>
+
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/fonts/builtin_fonts.h"
@@ -14,9 +15,16 @@
 namespace platform {
 
 constinit Surface SurfaceOfTheProgram;
+constinit std::array<Page, 2> PagesOfTheProgram{};
+
+void ClearPages() {
+  for (std::size_t page = 0; page < PagesOfTheProgram.size(); ++page)
+    if (TheSurface().everActive[page]) PagesOfTheProgram[page].fill(0);
+}
 
 void ResetSurface() {
   static constinit const Surface fresh;
+  ClearPages();
   SurfaceOfTheProgram = fresh;
 }
 
@@ -31,7 +39,7 @@ void SwitchDisplay(DisplayMode mode) {
 void ScreenTouched() { TheMachine().ScreenChanged(ProgramTimeMs()); }
 
 DisplayMode CurrentDisplayMode() { return TheSurface().display; }
-const uint8_t* PagePixels(int page) { return TheSurface().pages[page & 1].data(); }
+const uint8_t* PagePixels(int page) { return PageOf(page & 1).data(); }
 int VisualPage() { return TheSurface().state.visualPage; }
 int ActivePage() { return TheSurface().state.activePage; }
 
@@ -143,7 +151,7 @@ void SetGraphMode(int mode) {
     return;
   }
   s.state = platform::DrawingState{};
-  for (auto& page : s.pages) page.fill(0);
+  platform::ClearPages();
   platform::SwitchDisplay(platform::DisplayMode::Graphics);
   platform::ScreenTouched();
 }
@@ -196,6 +204,7 @@ void SetActivePage(int page) {
     return;
   }
   TheSurface().state.activePage = page;
+  TheSurface().everActive[static_cast<std::size_t>(page)] = true;
 }
 
 void SetVisualPage(int page) {
@@ -263,8 +272,8 @@ void SetTextStyle(int font, int direction, int size) {
                                                 "GOTH.CHR", "SCRI.CHR", "SIMP.CHR", "TSCR.CHR",
                                                 "LCOM.CHR", "EURO.CHR", "BOLD.CHR"};
   s.fontFileName = FontFiles[font];
-  std::error_code ec;
-  bool present = std::filesystem::exists(s.fontFileName, ec);
+  struct stat file;
+  const bool present = stat(s.fontFileName, &file) == 0;
   platform::SetResult(present ? grInvalidFont : grFontNotFound);
   st.font = DefaultFont;
   st.charSize = 1;

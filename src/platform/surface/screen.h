@@ -35,5 +35,8 @@ constexpr uint32_t PixelOf(const Rgb& c, PixelFormat format) {
 // Renders the screen as shown now (visual page through the palette, or the text screen) into
 // ScreenWidth x ScreenHeight pixels of that format.
 void RenderScreen(uint32_t* out, PixelFormat format = PixelFormat::Xrgb);
+// Rows [top, bottom) of the same screen as colour numbers (0-15, of PaletteRgb), one byte a
+// pixel: a quarter of the memory, for a backend that keeps the screen it shows to compare.
+void RenderScreenColors(uint8_t* out, int top = 0, int bottom = ScreenHeight);
 
 }  // namespace platform

@@ -25,6 +25,9 @@ struct DrawingState {
   int visualPage = 0;
 };
 
+// A graphics page: a colour number a pixel.
+using Page = std::array<uint8_t, ScreenWidth * ScreenHeight>;
+
 struct Surface {
   bool driverRegistered = false;
   bool triplexRegistered = false;
@@ -35,13 +38,22 @@ struct Surface {
   const char* driverFileName = "";  // of the last graphics start
   const char* fontFileName = "";    // of the last font looked for as a file
   DrawingState state;
-  std::array<std::array<uint8_t, ScreenWidth * ScreenHeight>, 2> pages{};
+  // Whether each page has ever been the active page, the only one drawn on: one that has not
+  // holds the zeros it started with, and is not written to clear it, so that it takes no memory.
+  std::array<bool, 2> everActive{true, false};
 };
 
 // The one surface, set up before any code runs (it holds nothing that needs constructing at run
 // time), so reaching it costs no call and no check.
 extern constinit Surface SurfaceOfTheProgram;
 inline Surface& TheSurface() { return SurfaceOfTheProgram; }
+// Its two pages, kept apart, so that they start as zeros the program never wrote (see
+// everActive).
+extern constinit std::array<Page, 2> PagesOfTheProgram;
+inline Page& PageOf(int page) { return PagesOfTheProgram[static_cast<std::size_t>(page)]; }
+inline Page& TheActivePage() { return PageOf(TheSurface().state.activePage); }
+// Clears both pages, but for one that was never active.
+void ClearPages();
 // The surface as the program starts: nothing registered, graphics off, the text display, both
 // pages clear (a fresh run in the same process, in tests).
 void ResetSurface();
@@ -54,12 +66,11 @@ void ScreenTouched();
 // Plots one pixel on the active page in a colour, clipped to the screen.
 inline void Plot(int x, int y, int color) {
   if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) return;
-  Surface& s = TheSurface();
-  s.pages[s.state.activePage][y * ScreenWidth + x] = static_cast<uint8_t>(color & 15);
+  TheActivePage()[static_cast<std::size_t>(y * ScreenWidth + x)] = static_cast<uint8_t>(color & 15);
 }
 
 // The first pixel of row y of the active page.
-inline uint8_t* ActiveRow(int y) { return &TheSurface().pages[TheSurface().state.activePage][y * ScreenWidth]; }
+inline uint8_t* ActiveRow(int y) { return &TheActivePage()[static_cast<std::size_t>(y * ScreenWidth)]; }
 
 // Draws a line in the drawing colour and line style, one pixel wide.
 void ThinLine(int x1, int y1, int x2, int y2);

@@ -1,41 +1,99 @@
+// libpng is opened when the first shot is written (platform/services/run_time_library.h): the
+// same program shows the window, which never writes one.
 #include "platform/backends/headless/png_writer.h"
 
 #include <png.h>
 
+#include <csetjmp>
 #include <vector>
 
+#include "platform/services/run_time_library.h"
 #include "platform/services/whole_file.h"
 
 namespace platform {
 namespace {
 
+// The library's file, as its Debian package installs it.
+constexpr const char* PngLibraryFile = "libpng16.so.16";
+
+// The calls made to libpng, each with its prototype from the library's own header.
+struct PngCalls {
+  decltype(&::png_create_info_struct) png_create_info_struct;
+  decltype(&::png_create_write_struct) png_create_write_struct;
+  decltype(&::png_destroy_write_struct) png_destroy_write_struct;
+  decltype(&::png_get_io_ptr) png_get_io_ptr;
+  decltype(&::png_set_IHDR) png_set_IHDR;
+  decltype(&::png_set_compression_level) png_set_compression_level;
+  decltype(&::png_set_longjmp_fn) png_set_longjmp_fn;
+  decltype(&::png_set_write_fn) png_set_write_fn;
+  decltype(&::png_write_end) png_write_end;
+  decltype(&::png_write_info) png_write_info;
+  decltype(&::png_write_row) png_write_row;
+};
+
+struct LoadedPng {
+  PngCalls calls{};
+  std::string failure;  // empty when every call was found
+};
+
+LoadedPng LoadPng() {
+  RunTimeLibrary library(PngLibraryFile);
+  LoadedPng png;
+  PngCalls& c = png.calls;
+  library.Find("png_create_info_struct", c.png_create_info_struct);
+  library.Find("png_create_write_struct", c.png_create_write_struct);
+  library.Find("png_destroy_write_struct", c.png_destroy_write_struct);
+  library.Find("png_get_io_ptr", c.png_get_io_ptr);
+  library.Find("png_set_IHDR", c.png_set_IHDR);
+  library.Find("png_set_compression_level", c.png_set_compression_level);
+  library.Find("png_set_longjmp_fn", c.png_set_longjmp_fn);
+  library.Find("png_set_write_fn", c.png_set_write_fn);
+  library.Find("png_write_end", c.png_write_end);
+  library.Find("png_write_info", c.png_write_info);
+  library.Find("png_write_row", c.png_write_row);
+  png.failure = library.Failure();
+  return png;
+}
+
+// libpng, loaded on the first call and kept for the rest of the run.
+const LoadedPng& ThePng() {
+  static const LoadedPng png = LoadPng();
+  return png;
+}
+
 void AppendToFile(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+  static_cast<std::string*>(ThePng().calls.png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 
 }  // namespace
 
 bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height, std::string& error) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!ThePng().failure.empty()) {
+    error = path + ": " + ThePng().failure;
+    return false;
+  }
+  const PngCalls* lib = &ThePng().calls;
+  png_structp png = lib->png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? lib->png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
-    png_destroy_write_struct(&png, &info);
+    lib->png_destroy_write_struct(&png, &info);
     error = path + ": out of memory";
     return false;
   }
   // The whole file is made in memory first, and is then written whole or not at all.
   std::string file;
   std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  // What png_jmpbuf(png) does, through the loaded call.
+  if (setjmp(*lib->png_set_longjmp_fn(png, std::longjmp, sizeof(std::jmp_buf)))) {
+    lib->png_destroy_write_struct(&png, &info);
     error = path + ": cannot make the PNG";
     return false;
   }
-  png_set_write_fn(png, &file, AppendToFile, nullptr);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, 3);
-  png_write_info(png, info);
+  lib->png_set_write_fn(png, &file, AppendToFile, nullptr);
+  lib->png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                    PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  lib->png_set_compression_level(png, 3);
+  lib->png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       uint32_t p = pixels[y * width + x];
@@ -43,12 +101,12 @@ bool WritePng(const std::string& path, const uint32_t* pixels, int width, int he
       row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
       row[x * 3 + 2] = static_cast<png_byte>(p);
     }
-    png_write_row(png, row.data());
+    lib->png_write_row(png, row.data());
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (const std::string why = WriteWholeFile(path, file); !why.empty()) {
-    error = path + ": " + why;
+  lib->png_write_end(png, nullptr);
+  lib->png_destroy_write_struct(&png, &info);
+  if (const std::string failure = WriteWholeFile(path, file); !failure.empty()) {
+    error = path + ": " + failure;
     return false;
   }
   return true;

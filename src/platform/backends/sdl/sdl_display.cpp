@@ -3,6 +3,7 @@
 #include "platform/backends/sdl/x_window_watch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,15 @@ namespace {
 
 // The monitor's picture at one pixel a pixel: 640 x 350 pixels shown 4:3.
 constexpr int MonitorWidth = 640, MonitorHeight = 480;
+// A row of the screen as shown: two colour numbers a byte, the left one in the low half.
+constexpr int ShownRowBytes = ScreenWidth / 2;
+// The two pixels, 0xRRGGBB, that each byte of a shown row stands for.
+constexpr auto PixelPairs = [] {
+  std::array<std::array<uint32_t, 2>, 256> pairs{};
+  for (std::size_t b = 0; b < pairs.size(); ++b)
+    pairs[b] = {PixelOf(PaletteRgb[b & 15], PixelFormat::Xrgb), PixelOf(PaletteRgb[b >> 4], PixelFormat::Xrgb)};
+  return pairs;
+}();
 
 }  // namespace
 
@@ -75,8 +85,7 @@ bool SdlDisplay::Open(bool fullScreen) {
     Close();
     return false;
   }
-  page_.assign(static_cast<std::size_t>(ScreenWidth) * ScreenHeight, 0);
-  shown_.assign(page_.size(), 0);
+  shown_.assign(static_cast<std::size_t>(ShownRowBytes) * ScreenHeight, 0);
   damaged_ = true;
   SetFullScreen(fullScreen);
   WatchXWindow(window_);
@@ -209,8 +218,13 @@ void BlendRows(const uint32_t* a, const uint32_t* b, int share, uint32_t* out, s
   for (; i < n; ++i) into[i] = static_cast<uint8_t>((from[i] * r + to[i] * s) >> 8);
 }
 
-// A page row scaled across the box.
-void ScaleAcross(const uint32_t* row, const std::vector<SharpSample>& across, std::vector<uint32_t>& out) {
+// A shown row of colour numbers scaled across the box.
+void ScaleAcross(const uint8_t* shown, const std::vector<SharpSample>& across, std::vector<uint32_t>& out) {
+  uint32_t row[ScreenWidth];
+  for (int x = 0; x < ShownRowBytes; ++x) {
+    row[2 * x] = PixelPairs[shown[x]][0];
+    row[2 * x + 1] = PixelPairs[shown[x]][1];
+  }
   for (std::size_t x = 0; x < across.size(); ++x) {
     const SharpSample& s = across[x];
     const uint32_t a = row[s.first];
@@ -220,12 +234,12 @@ void ScaleAcross(const uint32_t* row, const std::vector<SharpSample>& across, st
 
 }  // namespace
 
-// Page row p of the page being shown, scaled across the box into row (which holds page row
+// Page row p of the screen being shown, scaled across the box into row (which holds page row
 // rowIs, or -1): scaled anew only when the page row differs from the one it holds.
 void SdlDisplay::ScaledRow(int p, std::vector<uint32_t>& row, int& rowIs) {
-  const uint32_t* pixels = &page_[static_cast<std::size_t>(p) * ScreenWidth];
+  const uint8_t* pixels = &shown_[static_cast<std::size_t>(p) * ShownRowBytes];
   if (rowIs == p) return;
-  if (rowIs < 0 || std::memcmp(pixels, &page_[static_cast<std::size_t>(rowIs) * ScreenWidth], ScreenWidth * 4) != 0)
+  if (rowIs < 0 || std::memcmp(pixels, &shown_[static_cast<std::size_t>(rowIs) * ShownRowBytes], ShownRowBytes) != 0)
     ScaleAcross(pixels, across_, row);
   rowIs = p;
 }
@@ -246,8 +260,8 @@ void SdlDisplay::DrawBoxRows(const BoxPixels& into, int top, int bottom) {
     bool blend = s.secondShare != 0 && s.second != s.first;
     if (blend) {
       ScaledRow(s.second, rowB_, rowBIs_);
-      blend = std::memcmp(&page_[static_cast<std::size_t>(s.first) * ScreenWidth],
-                          &page_[static_cast<std::size_t>(s.second) * ScreenWidth], ScreenWidth * 4) != 0;
+      blend = std::memcmp(&shown_[static_cast<std::size_t>(s.first) * ShownRowBytes],
+                          &shown_[static_cast<std::size_t>(s.second) * ShownRowBytes], ShownRowBytes) != 0;
     }
     uint8_t* out = into.pixels + static_cast<std::ptrdiff_t>(y - into.firstRow) * into.pitch;
     uint32_t* row = wordsAsOurs ? reinterpret_cast<uint32_t*>(out) : blended_.data();
@@ -263,8 +277,6 @@ void SdlDisplay::DrawBoxRows(const BoxPixels& into, int top, int bottom) {
 
 bool SdlDisplay::Present() {
   if (window_ == nullptr) return false;
-  RenderScreen(page_.data());
-  if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(page_.data());
   // The output's size in its own pixels.
   SDL_Surface* surface = nullptr;
   int w = 0, h = 0;
@@ -296,12 +308,20 @@ bool SdlDisplay::Present() {
     }
   }
   const PictureBox& box = picture_.box;
-  // The page rows that changed since the last frame, and the runs of the box's rows that show
-  // them.
+  // The page rows that changed since the last frame, each rendered and put in place of the row
+  // shown; and the runs of the box's rows that show them.
   std::vector<bool> changed(ScreenHeight, damaged_);
-  for (int y = 0; y < ScreenHeight && !damaged_; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * ScreenWidth;
-    changed[static_cast<std::size_t>(y)] = std::memcmp(&page_[at], &shown_[at], ScreenWidth * sizeof(uint32_t)) != 0;
+  const bool text = CurrentDisplayMode() == DisplayMode::Text;
+  for (int y = 0; y < ScreenHeight; ++y) {
+    uint8_t colors[ScreenWidth], now[ShownRowBytes];
+    RenderScreenColors(colors, y, y + 1);
+    if (text) DrawTextCursor(colors, y, y + 1);
+    for (int x = 0; x < ShownRowBytes; ++x) now[x] = static_cast<uint8_t>((colors[2 * x] & 15) | colors[2 * x + 1] << 4);
+    uint8_t* shown = &shown_[static_cast<std::size_t>(y) * ShownRowBytes];
+    if (damaged_ || std::memcmp(now, shown, ShownRowBytes) != 0) {
+      changed[static_cast<std::size_t>(y)] = true;
+      std::memcpy(shown, now, ShownRowBytes);
+    }
   }
   auto shows = [&](int boxRow) {
     const SharpSample& s = down_[static_cast<std::size_t>(boxRow)];
@@ -349,7 +369,10 @@ bool SdlDisplay::Present() {
       const SDL_Rect span{0, runs.front().y, box.width, runs.back().y + runs.back().h - runs.front().y};
       void* pixels = nullptr;
       int pitch = 0;
-      if (SDL_LockTexture(texture_, &span, &pixels, &pitch) != 0) return Failed();
+      if (SDL_LockTexture(texture_, &span, &pixels, &pitch) != 0) {
+        damaged_ = true;  // the rows taken in were not shown
+        return Failed();
+      }
       const BoxPixels into{static_cast<uint8_t*>(pixels), pitch, SDL_PIXELFORMAT_RGB888, span.y};
       for (const SDL_Rect& run : runs) DrawBoxRows(into, run.y, run.y + run.h);
       SDL_UnlockTexture(texture_);
@@ -361,7 +384,6 @@ bool SdlDisplay::Present() {
       Failed();
     SDL_RenderPresent(renderer_);
   }
-  shown_.swap(page_);
   damaged_ = exposed_ = false;
   return true;
 }

@@ -79,8 +79,7 @@ class SdlDisplay {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // where the window has no surface of its own to draw in
   SDL_Texture* texture_ = nullptr;    // the box, for the renderer
-  std::vector<uint32_t> page_;   // the screen now, 0xRRGGBB
-  std::vector<uint32_t> shown_;  // the screen as the window shows it
+  std::vector<uint8_t> shown_;  // the screen as the window shows it, as colour numbers, two a byte
   bool damaged_ = true;
   bool exposed_ = false;
   std::chrono::steady_clock::time_point sentAt_;
