@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -85,7 +87,7 @@ bool SdlDisplay::Open(bool fullScreen) {
     Close();
     return false;
   }
-  shown_.assign(static_cast<std::size_t>(ShownRowBytes) * ScreenHeight, 0);
+  shownSums_.fill(0);
   damaged_ = true;
   SetFullScreen(fullScreen);
   WatchXWindow(window_);
@@ -234,13 +236,26 @@ void ScaleAcross(const uint8_t* shown, const std::vector<SharpSample>& across, s
 
 }  // namespace
 
+void SdlDisplay::ShownRow(int y, uint8_t* packed) {
+  uint8_t colors[ScreenWidth];
+  RenderScreenColors(colors, y, y + 1);
+  if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(colors, y, y + 1);
+  for (int x = 0; x < ShownRowBytes; ++x) packed[x] = static_cast<uint8_t>((colors[2 * x] & 15) | colors[2 * x + 1] << 4);
+}
+
+std::size_t SdlDisplay::RowSum(const uint8_t* packed) {
+  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(packed), ShownRowBytes));
+}
+
 // Page row p of the screen being shown, scaled across the box into row (which holds page row
 // rowIs, or -1): scaled anew only when the page row differs from the one it holds.
 void SdlDisplay::ScaledRow(int p, std::vector<uint32_t>& row, int& rowIs) {
-  const uint8_t* pixels = &shown_[static_cast<std::size_t>(p) * ShownRowBytes];
   if (rowIs == p) return;
-  if (rowIs < 0 || std::memcmp(pixels, &shown_[static_cast<std::size_t>(rowIs) * ShownRowBytes], ShownRowBytes) != 0)
-    ScaleAcross(pixels, across_, row);
+  if (rowIs < 0 || shownSums_[static_cast<std::size_t>(p)] != shownSums_[static_cast<std::size_t>(rowIs)]) {
+    uint8_t packed[ShownRowBytes];
+    ShownRow(p, packed);
+    ScaleAcross(packed, across_, row);
+  }
   rowIs = p;
 }
 
@@ -260,8 +275,7 @@ void SdlDisplay::DrawBoxRows(const BoxPixels& into, int top, int bottom) {
     bool blend = s.secondShare != 0 && s.second != s.first;
     if (blend) {
       ScaledRow(s.second, rowB_, rowBIs_);
-      blend = std::memcmp(&shown_[static_cast<std::size_t>(s.first) * ShownRowBytes],
-                          &shown_[static_cast<std::size_t>(s.second) * ShownRowBytes], ShownRowBytes) != 0;
+      blend = shownSums_[static_cast<std::size_t>(s.first)] != shownSums_[static_cast<std::size_t>(s.second)];
     }
     uint8_t* out = into.pixels + static_cast<std::ptrdiff_t>(y - into.firstRow) * into.pitch;
     uint32_t* row = wordsAsOurs ? reinterpret_cast<uint32_t*>(out) : blended_.data();
@@ -311,16 +325,14 @@ bool SdlDisplay::Present() {
   // The page rows that changed since the last frame, each rendered and put in place of the row
   // shown; and the runs of the box's rows that show them.
   std::vector<bool> changed(ScreenHeight, damaged_);
-  const bool text = CurrentDisplayMode() == DisplayMode::Text;
   for (int y = 0; y < ScreenHeight; ++y) {
-    uint8_t colors[ScreenWidth], now[ShownRowBytes];
-    RenderScreenColors(colors, y, y + 1);
-    if (text) DrawTextCursor(colors, y, y + 1);
-    for (int x = 0; x < ShownRowBytes; ++x) now[x] = static_cast<uint8_t>((colors[2 * x] & 15) | colors[2 * x + 1] << 4);
-    uint8_t* shown = &shown_[static_cast<std::size_t>(y) * ShownRowBytes];
-    if (damaged_ || std::memcmp(now, shown, ShownRowBytes) != 0) {
+    uint8_t now[ShownRowBytes];
+    ShownRow(y, now);
+    const std::size_t sum = RowSum(now);
+    std::size_t& shown = shownSums_[static_cast<std::size_t>(y)];
+    if (damaged_ || sum != shown) {
       changed[static_cast<std::size_t>(y)] = true;
-      std::memcpy(shown, now, ShownRowBytes);
+      shown = sum;
     }
   }
   auto shows = [&](int boxRow) {

@@ -9,8 +9,10 @@
 
 #include <SDL.h>
 
+#include "platform/surface/screen.h"
 #include "platform/surface/shown_picture.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -75,11 +77,18 @@ class SdlDisplay {
   // Tells the first failure to show the screen, with SDL's reason; false.
   bool Failed();
   void ScaledRow(int pageRow, std::vector<uint32_t>& row, int& rowIs);
+  // Row y of the screen as it is now, as colour numbers two a byte, the left one in the low
+  // half; and the sum that stands for it.
+  static void ShownRow(int y, uint8_t* packed);
+  static std::size_t RowSum(const uint8_t* packed);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // where the window has no surface of its own to draw in
   SDL_Texture* texture_ = nullptr;    // the box, for the renderer
-  std::vector<uint8_t> shown_;  // the screen as the window shows it, as colour numbers, two a byte
+  // Each row of the screen as the window shows it, as the sum of its colour numbers (RowSum):
+  // rows whose sums differ differ, and rows whose sums agree are taken to be alike, the sum
+  // being one of 2^64 values (a copy of the rows would take 112 kB).
+  std::array<std::size_t, ScreenHeight> shownSums_{};
   bool damaged_ = true;
   bool exposed_ = false;
   std::chrono::steady_clock::time_point sentAt_;
