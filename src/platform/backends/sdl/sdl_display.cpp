@@ -87,7 +87,9 @@ bool SdlDisplay::Open(bool fullScreen) {
     Close();
     return false;
   }
-  shownSums_.fill(0);
+  // The window shows black until its first frame: rows of colour 0.
+  const uint8_t black[ShownRowBytes] = {};
+  shownSums_.fill(RowSum(black));
   damaged_ = true;
   SetFullScreen(fullScreen);
   WatchXWindow(window_);
