@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
   std::unique_ptr<platform::Machine> machine;
   std::string error;
   if (settings.headless) {
+    // The harness waits for signals on a thread from the start; the window starts that thread
+    // once its display is open.
+    platform::WaitForTerminationSignals();
     platform::HeadlessOptions headlessOptions;
     headlessOptions.keys = settings.keys;
     headlessOptions.shotsDir = settings.shotsDir;

@@ -51,6 +51,13 @@ void WriteAll(int fd, const char* text, std::size_t size) {
 
 }  // namespace
 
+void EndTheRunFromASignalHandler(int status) {
+  static_assert(std::atomic<EndBy>::is_always_lock_free, "a signal handler may only take a lock-free claim");
+  if (!Claim(EndBy::Signal)) return;
+  WriteAll(STDOUT_FILENO, "^C\r\n", 4);
+  _exit(status);
+}
+
 void EndTheRun(WayOut way, int status) {
   if (way == WayOut::Signal) EndBySignal(status);
   if (!Claim(EndBy::Program)) {

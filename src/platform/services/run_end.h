@@ -22,4 +22,9 @@ enum class WayOut {
 // blocked in; a watchdog exits the process if that takes longer than SignalEndMs.
 [[noreturn]] void EndTheRun(WayOut way, int status);
 
+// The end of a run by a signal from its handler, while the process has no thread but its own
+// and nothing shows or sounds: "^C" is echoed and the process exits with this status. When
+// the program is ending already it returns, and the program's end goes on.
+void EndTheRunFromASignalHandler(int status);
+
 }  // namespace platform

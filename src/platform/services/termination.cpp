@@ -21,16 +21,34 @@ sigset_t TerminationSignals() {
   return set;
 }
 
+void EndAtOnce(int) { EndTheRunFromASignalHandler(BreakExitStatus); }
+
+bool waiting = false;
+
 }  // namespace
 
 void CatchTerminationSignals() {
 #if defined(__EMSCRIPTEN__)
   return;  // a page in a browser gets no signals
 #endif
+  struct sigaction action {};
+  action.sa_handler = EndAtOnce;
+  action.sa_mask = TerminationSignals();  // one end at a time
+  for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    if (sigaction(signal, &action, nullptr) != 0)
+      std::fprintf(stderr, "abc-corner: signal %d cannot be caught: it ends the run as it always would\n", signal);
+}
+
+void WaitForTerminationSignals() {
+#if defined(__EMSCRIPTEN__)
+  return;
+#endif
+  if (waiting) return;
+  waiting = true;
   const sigset_t set = TerminationSignals();
   if (int error = pthread_sigmask(SIG_BLOCK, &set, nullptr); error != 0) {
-    std::fprintf(stderr, "abc-corner: termination signals cannot be caught (error %d)\n", error);
-    return;
+    std::fprintf(stderr, "abc-corner: termination signals cannot be waited for (error %d)\n", error);
+    return;  // the handler still ends the run
   }
   try {
     std::thread([set] {
@@ -41,7 +59,7 @@ void CatchTerminationSignals() {
     }).detach();
   } catch (const std::system_error& error) {
     std::fprintf(stderr, "abc-corner: termination signals cannot be waited for: %s\n", error.what());
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);  // then they end the run as they always would
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);  // then the handler ends the run
   }
 }
 

@@ -83,6 +83,10 @@ sockaddr_un SocketAddress(const std::string& path) {
   return address;
 }
 
+// The sockets claimed for this run that no thread answers yet, and what answering does.
+std::vector<int> claimed;
+std::function<void()> raiseOnAsking;
+
 // Answers later starts for the rest of the run.
 void Listen(int listener, std::function<void()> raise) {
   std::thread([listener, raise = std::move(raise)] {
@@ -215,8 +219,14 @@ bool ClaimTheDisplay(std::function<void()> raise) {
     }
     if (listener >= 0) listeners.push_back(listener);
   }
-  for (int listener : listeners) Listen(listener, raise);
+  claimed = std::move(listeners);
+  raiseOnAsking = std::move(raise);
   return true;
+}
+
+void AnswerLaterStarts() {
+  for (int listener : claimed) Listen(listener, raiseOnAsking);
+  claimed.clear();
 }
 
 }  // namespace platform

@@ -17,9 +17,14 @@ namespace platform {
 std::string NormalisedXDisplay(const std::string& display);
 
 // Claims the display for this run. True when this is the only copy (or there is no display to
-// key a claim by); the listener then calls raise, on a thread of its own, whenever a later
-// start asks. False when another copy runs: it has been asked to come to the front and a line
-// saying so is on standard error.
+// key a claim by); once AnswerLaterStarts is called, raise is called, on a thread of its own,
+// whenever a later start asks. False when another copy runs: it has been asked to come to the
+// front and a line saying so is on standard error.
 bool ClaimTheDisplay(std::function<void()> raise);
+
+// Starts answering the later starts that ClaimTheDisplay's claim listens for: the window does so
+// once it is open (a later start waits for the answer meanwhile). Once; a later call does
+// nothing.
+void AnswerLaterStarts();
 
 }  // namespace platform

@@ -23,6 +23,7 @@
 #include "platform/input.h"
 #include "platform/services/paced_clock.h"
 #include "platform/services/run_end.h"
+#include "platform/services/termination.h"
 
 namespace platform {
 namespace {
@@ -183,6 +184,10 @@ class SdlMachineImpl final : public SdlMachine {
       std::fprintf(stderr, "abc-corner: no window: %s\n", SDL_GetError());
       return;
     }
+    // Only now, with the input method set up (see WaitForTerminationSignals), a thread waits
+    // for signals and another answers later starts, before the speaker's own thread starts.
+    WaitForTerminationSignals();
+    AnswerLaterStarts();
     // A press of a mouse button or a finger is a tap; the rest of the pointer's doings do not
     // even wake the machine (motion is heard only to show a hidden pointer).
     for (Uint32 type : {SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_FINGERMOTION, SDL_FINGERUP})
