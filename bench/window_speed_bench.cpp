@@ -371,9 +371,13 @@ double StartToFrame(Desk& desk, const std::function<std::unique_ptr<RunningProgr
 
 void FirstFrame(benchmark::State& state) {
   Desk desk;
+  // The first windows on a new desktop wait on the X server and the window manager setting up
+  // for them: one start of each is not counted.
+  StartToFrame(desk, [&] { return StartTheProgram(desk, "first-frame"); }, "ABC Corner");
+  StartToFrame(desk, [&] { return StartTheBareWindow(desk, "first-frame-bare"); }, "bare-window");
   for (auto _ : state) {
     std::vector<double> ratios;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 7; ++round) {
       const double ours = StartToFrame(desk, [&] { return StartTheProgram(desk, "first-frame"); }, "ABC Corner");
       const double theirs = StartToFrame(desk, [&] { return StartTheBareWindow(desk, "first-frame-bare"); }, "bare-window");
       if (ours <= 0 || theirs <= 0) {
@@ -409,7 +413,9 @@ void PeakMemory(benchmark::State& state) {
     Stop(bare);
   }
 }
-BENCHMARK(PeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Which pages of a shared library a run maps varies from start to start (by where it is
+// loaded), by a hundred kilobytes or so: the median of five starts counts.
+BENCHMARK(PeakMemory)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
