@@ -2,13 +2,19 @@
 // leaves with, for each way out the program thread takes.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/machine.h"
 #include "platform/services/clock.h"
 #include "platform/services/run_end.h"
 #include "platform/services/runtime.h"
+#include "platform/services/termination.h"
 #include "support/recording_machine.h"
 
 namespace {
@@ -31,11 +37,15 @@ class EndWatchingMachine final : public platform::Machine {
   void ScreenChanged(uint64_t) override {}
   void DisplaySwitched(uint64_t, platform::DisplayMode) override {}
   void ConsoleWrote(uint64_t, std::string_view, bool) override {}
+  bool signalInItsEnd = false;  // a termination signal comes while the machine records the end
+
   void Ending(uint64_t nowMs, platform::WayOut way, int status) override {
     std::fprintf(stderr, "ending at %llu ms, %s, status %d\n", static_cast<unsigned long long>(nowMs),
                  way == platform::WayOut::InputDone ? "input done" : "the program's", status);
+    if (signalInItsEnd) kill(getpid(), SIGTERM);
     if (endAgainWith >= 0) platform::EndTheRun(platform::WayOut::Program, endAgainWith);
   }
+  void Interrupted(int status) override { std::fprintf(stderr, "interrupted, status %d\n", status); }
 };
 
 struct EndCase {
@@ -74,6 +84,50 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"ASecondEndInsideTheFirst", platform::WayOut::Program, 0, 3, 3,
                 "^ending at 1234 ms, the program's, status 0\n$"}),
     [](const testing::TestParamInfo<EndCase>& test) { return std::string(test.param.what); });
+
+// A termination signal: taken by its handler until a thread waits for it (the window's start,
+// before its display is open), by that thread after.
+struct SignalCase {
+  const char* what;
+  bool threadWaits;        // WaitForTerminationSignals was called
+  bool inTheProgramsEnd;   // the signal comes while the program is ending on its own
+  int exitStatus;
+  const char* told;
+};
+
+class SignalEnd : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalEnd, EndsTheRunOnceWithBreaksStatusOrLetsTheProgramsOwnEndFinish) {
+  const SignalCase& c = GetParam();
+  EXPECT_EXIT(
+      {
+        static EndWatchingMachine machine;
+        machine.signalInItsEnd = c.inTheProgramsEnd;
+        StartProgramAfresh();
+        platform::SetMachine(&machine);
+        platform::CatchTerminationSignals();
+        if (c.threadWaits) platform::WaitForTerminationSignals();
+        Delay(50);
+        if (c.inTheProgramsEnd) platform::EndTheRun(platform::WayOut::Program, 7);
+        kill(getpid(), SIGTERM);
+        // The waiting thread ends the run; this thread waits for it, a while at most.
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        std::exit(1);
+      },
+      testing::ExitedWithCode(c.exitStatus), c.told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SignalEnd,
+    testing::Values(
+        // Before the thread, nothing shows or sounds yet: the handler echoes the break and exits.
+        SignalCase{"BeforeAThreadWaitsTheHandlerEndsTheRun", false, false, platform::BreakExitStatus, "^$"},
+        SignalCase{"ThenTheThreadEndsItAndTheMachineBringsItsSpeakerToRest", true, false, platform::BreakExitStatus,
+                   "^interrupted, status 255\n$"},
+        // The program's own end was first: the handler lets it finish with its own status.
+        SignalCase{"TheProgramsOwnEndGoesOnUnderTheHandler", false, true, 7,
+                   "^ending at 50 ms, the program's, status 7\n$"}),
+    [](const testing::TestParamInfo<SignalCase>& test) { return std::string(test.param.what); });
 
 TEST(RunEnd, HaltIsTheProgramsWayOut) {
   EXPECT_EXIT(
