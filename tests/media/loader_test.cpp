@@ -158,9 +158,9 @@ TEST_F(LoaderTest, ColourZeroCoversWhatLayBeneath) {
 TEST_F(LoaderTest, SamePictureTwiceAtTheSamePlaceChangesNothing) {
   WriteBytes("d.GRF", PictureBytes(64, 95, 3046));
   Card("d.GRF", 310, 10);
-  const std::vector<uint8_t> once(platform::PagePixels(0), platform::PagePixels(0) + 640 * 350);
+  const std::vector<uint8_t> once = PageColors(0);
   Card("d.GRF", 310, 10);
-  const std::vector<uint8_t> twice(platform::PagePixels(0), platform::PagePixels(0) + 640 * 350);
+  const std::vector<uint8_t> twice = PageColors(0);
   EXPECT_EQ(once, twice);
 }
 

@@ -138,13 +138,13 @@ TEST(ActivityContract, EntriesUseTheTextStyleLeftInForce) {
   StartRecordingMachine();
   SetTextStyle(DefaultFont, 0, 0);  // as the lessons leave it: drawn like size 1
   DrawMenu();
-  std::vector<uint8_t> small(platform::PagePixels(0), platform::PagePixels(0) + 640 * 350);
+  const std::vector<uint8_t> small = PageColors(0);
   SetTextStyle(DefaultFont, 0, 1);
   DrawMenu();
-  EXPECT_TRUE(std::equal(small.begin(), small.end(), platform::PagePixels(0)));
+  EXPECT_EQ(small, PageColors(0));
   SetTextStyle(TriplexFont, 0, 4);
   DrawMenu();
-  EXPECT_FALSE(std::equal(small.begin(), small.end(), platform::PagePixels(0)))
+  EXPECT_NE(small, PageColors(0))
       << "entries drawn before the letters' style is set";
 }
 

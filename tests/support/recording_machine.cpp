@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -57,13 +58,17 @@ RecordingMachine& StartRecordingMachine() {
   return *machine;
 }
 
-int PagePixel(int x, int y) {
-  return platform::PagePixels(platform::ActivePage())[y * platform::ScreenWidth + x];
-}
+int PagePixel(int x, int y) { return platform::PageColor(platform::ActivePage(), x, y); }
 
 int DrawnPixels() {
-  const uint8_t* page = platform::PagePixels(platform::ActivePage());
-  int drawn = 0;
-  for (int i = 0; i < platform::ScreenWidth * platform::ScreenHeight; ++i) drawn += page[i] != 0;
-  return drawn;
+  const std::vector<uint8_t> colors = PageColors(platform::ActivePage());
+  return static_cast<int>(std::count_if(colors.begin(), colors.end(), [](uint8_t c) { return c != 0; }));
+}
+
+std::vector<uint8_t> PageColors(int page) {
+  std::vector<uint8_t> colors;
+  colors.reserve(static_cast<std::size_t>(platform::ScreenWidth) * platform::ScreenHeight);
+  for (int y = 0; y < platform::ScreenHeight; ++y)
+    for (int x = 0; x < platform::ScreenWidth; ++x) colors.push_back(static_cast<uint8_t>(platform::PageColor(page, x, y)));
+  return colors;
 }

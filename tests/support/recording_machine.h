@@ -58,3 +58,5 @@ RecordingMachine& StartRecordingMachine();
 int PagePixel(int x, int y);
 // How many pixels of the active page are not 0.
 int DrawnPixels();
+// The colours of every pixel of a page, row by row.
+std::vector<uint8_t> PageColors(int page);

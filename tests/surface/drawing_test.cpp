@@ -41,6 +41,35 @@ TEST_F(Drawing, BarFillsInclusiveCornersWithoutOutline) {
   EXPECT_EQ(CountOf(15), 0) << "a bar has no outline";
 }
 
+// A row drawn from and to either pixel of the pairs a page keeps together paints exactly its
+// pixels, whichever way it is drawn.
+TEST_F(Drawing, ARowPaintsFromItsFirstPixelToItsLastAndNoFurther) {
+  struct Way {
+    const char* name;
+    int color;
+    void (*draw)(int x1, int x2, int y);
+  };
+  const Way ways[] = {
+      {"line", 12, [](int x1, int x2, int y) { SetColor(12); Line(x1, y, x2, y); }},
+      {"solid bar", 12, [](int x1, int x2, int y) { SetFillStyle(SolidFill, 12); Bar(x1, y, x2, y); }},
+      {"empty bar", 0, [](int x1, int x2, int y) { SetFillStyle(0, 12); Bar(x1, y, x2, y); }},  // empty fill
+  };
+  const int spans[][2] = {{100, 100}, {101, 101}, {100, 101}, {101, 102}, {100, 103}, {101, 104}, {0, 639}, {1, 638}};
+  const int y = 20;
+  for (const Way& way : ways)
+    for (const auto& span : spans) {
+      SetFillStyle(SolidFill, 7);
+      Bar(0, y - 1, 639, y + 1);
+      way.draw(span[0], span[1], y);
+      for (int x = 0; x <= 639; ++x) {
+        const int expected = x >= span[0] && x <= span[1] ? way.color : 7;
+        ASSERT_EQ(GetPixel(x, y), expected) << way.name << " " << span[0] << "-" << span[1] << ", at " << x;
+      }
+      ASSERT_EQ(GetPixel(span[0], y - 1), 7) << way.name << ": the row above";
+      ASSERT_EQ(GetPixel(span[1], y + 1), 7) << way.name << ": the row below";
+    }
+}
+
 TEST_F(Drawing, BarWithCornersReversedAndBeyondTheScreen) {
   SetFillStyle(SolidFill, 2);
   Bar(639 + 50, 349 + 50, 600, 340);
@@ -225,8 +254,8 @@ TEST_F(Drawing, PagesDrawnAndShownSeparately) {
   SetActivePage(1);
   SetVisualPage(0);
   PutPixel(3, 3, 12);
-  EXPECT_EQ(platform::PagePixels(1)[3 * 640 + 3], 12);
-  EXPECT_EQ(platform::PagePixels(0)[3 * 640 + 3], 0);
+  EXPECT_EQ(platform::PageColor(1, 3, 3), 12);
+  EXPECT_EQ(platform::PageColor(0, 3, 3), 0);
   std::vector<uint32_t> shown(640 * 350);
   platform::RenderScreen(shown.data());
   EXPECT_EQ(shown[3 * 640 + 3], 0x000000u);

@@ -124,7 +124,7 @@ TEST(GraphicsStart, ModeOneDefaults) {
   EXPECT_EQ(GetTextSettings().charSize, 1);
   EXPECT_EQ(platform::ActivePage(), 0);
   EXPECT_EQ(platform::VisualPage(), 0);
-  EXPECT_EQ(platform::PagePixels(1)[641], 0) << "both pages cleared";
+  EXPECT_EQ(platform::PageColor(1, 1, 1), 0) << "both pages cleared";
   EXPECT_EQ(GetMaxX(), 639);
   EXPECT_EQ(GetMaxY(), 349);
   EXPECT_EQ(GetMaxColor(), 15);
@@ -195,7 +195,7 @@ TEST(GraphicsStart, CloseGraphAndRestoreCrtModeGoToText) {
   CloseGraph();
   EXPECT_EQ(machine.modes.back(), platform::DisplayMode::Text);
   PutPixel(0, 0, 15);  // after CloseGraph drawing goes nowhere
-  EXPECT_EQ(platform::PagePixels(0)[0], 0);
+  EXPECT_EQ(platform::PageColor(0, 0, 0), 0);
 }
 
 }  // namespace

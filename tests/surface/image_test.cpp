@@ -143,7 +143,8 @@ TEST_F(Images, EachWayOfCombiningMeetsWhatLayBeneath) {
   };
   auto below = [](int x, int y) { return (x * 7 + y * 3) % 16; };
   auto drawn = [](int x, int y) { return (x * 5 + y * 11 + 3) % 16; };
-  const int left = 101, top = 40;
+  const int top = 40;
+  for (int left : {100, 101})  // a block starting on either pixel of a pair
   for (int width : {3, 8, 13, 21}) {
     auto block = MakeBlock(width, 4, drawn);
     for (const Way& way : ways) {
@@ -154,7 +155,8 @@ TEST_F(Images, EachWayOfCombiningMeetsWhatLayBeneath) {
         for (int x = left - 2; x <= left + width + 9; ++x) {
           const bool inside = x >= left && x < left + width && y >= top && y < top + 4;
           const int expected = inside ? way.result(below(x, y), drawn(x - left, y - top)) : below(x, y);
-          ASSERT_EQ(GetPixel(x, y), expected) << way.name << ", " << width << " wide, at " << x << "," << y;
+          ASSERT_EQ(GetPixel(x, y), expected)
+              << way.name << ", " << width << " wide from " << left << ", at " << x << "," << y;
         }
     }
   }

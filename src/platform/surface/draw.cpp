@@ -37,14 +37,14 @@ void FillSpan(int x1, int x2, int y) {
   if (x1 > x2) return;
   const DrawingState& st = TheSurface().state;
   const uint8_t row = FillPatterns[st.fillPattern][y & 7];
-  uint8_t* line = ActiveRow(y);
   if (row == 0xFF || row == 0) {  // solid and empty rows are one value across
-    std::memset(line + x1, row ? st.fillColor : 0, static_cast<std::size_t>(x2 - x1 + 1));
+    FillRowSpan(y, x1, x2, row ? st.fillColor : 0);
     return;
   }
-  uint8_t values[8];  // the pattern row's pixel for each x & 7
-  for (int i = 0; i < 8; ++i) values[i] = (row & (0x80 >> i)) ? static_cast<uint8_t>(st.fillColor) : 0;
-  for (int x = x1; x <= x2; ++x) line[x] = values[x & 7];
+  int values[8];  // the pattern row's pixel for each x & 7
+  for (int i = 0; i < 8; ++i) values[i] = (row & (0x80 >> i)) ? st.fillColor : 0;
+  Page& page = TheActivePage();
+  for (int x = x1; x <= x2; ++x) SetColorAt(page, x, y, values[x & 7]);
 }
 
 // Fills the rectangle x1..x2 by y1..y2 (x1 <= x2, y1 <= y2) with the fill style, clipped to
@@ -61,8 +61,8 @@ void FillRectangle(int x1, int y1, int x2, int y2) {
                         (pattern[0] == 0xFF || pattern[0] == 0);
   if (oneValue && x1 == 0 && x2 == ScreenWidth - 1) {
     // Whole rows of one value lie end to end in the page.
-    std::memset(ActiveRow(y1), pattern[0] ? st.fillColor : 0,
-                static_cast<std::size_t>(ScreenWidth) * static_cast<std::size_t>(y2 - y1 + 1));
+    std::memset(&TheActivePage()[static_cast<std::size_t>(y1 * PageRowBytes)], (pattern[0] ? st.fillColor & 15 : 0) * 0x11,
+                static_cast<std::size_t>(PageRowBytes) * static_cast<std::size_t>(y2 - y1 + 1));
     return;
   }
   for (int y = y1; y <= y2; ++y) FillSpan(x1, x2, y);
@@ -123,12 +123,22 @@ void EllipseOutline(int cx, int cy, int rx, int ry) {
 
 }  // namespace
 
+void FillRowSpan(int y, int x1, int x2, int color) {
+  Page& page = TheActivePage();
+  // A pixel at either end that shares its byte with one outside the span, then whole bytes.
+  if ((x1 & 1) != 0) SetColorAt(page, x1++, y, color);
+  if (x1 <= x2 && (x2 & 1) == 0) SetColorAt(page, x2--, y, color);
+  if (x1 < x2)
+    std::memset(&page[static_cast<std::size_t>(y * PageRowBytes + x1 / 2)], (color & 15) * 0x11,
+                static_cast<std::size_t>((x2 - x1 + 1) / 2));
+}
+
 void ThinLine(int x1, int y1, int x2, int y2) {
   const DrawingState& st = TheSurface().state;
   if (y1 == y2 && st.linePattern == 0xFFFF) {  // a solid row: every pixel across, one value
     if (y1 < 0 || y1 >= ScreenHeight) return;
     const int left = std::max(std::min(x1, x2), 0), right = std::min(std::max(x1, x2), ScreenWidth - 1);
-    if (left <= right) std::memset(ActiveRow(y1) + left, st.color, static_cast<std::size_t>(right - left + 1));
+    if (left <= right) FillRowSpan(y1, left, right, st.color);
     return;
   }
   int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
@@ -171,7 +181,7 @@ void PutPixel(int x, int y, int color) {
 
 int GetPixel(int x, int y) {
   if (x < 0 || y < 0 || x > GetMaxX() || y > GetMaxY()) return 0;
-  return platform::TheActivePage()[static_cast<std::size_t>(y * platform::ScreenWidth + x)];
+  return platform::ColorAt(platform::TheActivePage(), x, y);
 }
 
 void Line(int x1, int y1, int x2, int y2) {

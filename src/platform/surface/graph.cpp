@@ -39,7 +39,7 @@ void SwitchDisplay(DisplayMode mode) {
 void ScreenTouched() { TheMachine().ScreenChanged(ProgramTimeMs()); }
 
 DisplayMode CurrentDisplayMode() { return TheSurface().display; }
-const uint8_t* PagePixels(int page) { return PageOf(page & 1).data(); }
+int PageColor(int page, int x, int y) { return ColorAt(PageOf(page & 1), x, y); }
 int VisualPage() { return TheSurface().state.visualPage; }
 int ActivePage() { return TheSurface().state.activePage; }
 

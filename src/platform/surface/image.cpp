@@ -66,16 +66,42 @@ void TakeApart(uint8_t* values, std::size_t rowStride, int width, int rows, cons
   }
 }
 
-// Rows of colour values drawn over the page in one way of combining them with it.
+// A block's rows of colour values two a byte, as the page keeps them: paired from the first
+// value (for a block put at an even x, each row (width + 1) / 2 bytes) and from the second (for
+// an odd x, width / 2 bytes; a last value alone is paired with 0).
+struct PackedRows {
+  const uint8_t* fromFirst;
+  const uint8_t* fromSecond;
+  std::size_t firstBytes, secondBytes;
+
+  // Value i of a row.
+  static int ValueOf(const uint8_t* row, int i) { return (row[i / 2] >> (4 * (i & 1))) & 15; }
+};
+
+// Rows of a block's colour values drawn over the page from (x, y) in one way of combining them
+// with it.
 template <int Op>
-void PutValues(uint8_t* page, int width, int rows, const uint8_t* values) {
-  const auto count = static_cast<std::size_t>(width);
-  for (int r = 0; r < rows; ++r, page += ScreenWidth, values += count) {
+void PutValues(Page& page, int x, int y, int width, int rows, const PackedRows& values) {
+  const uint8_t* first = values.fromFirst;
+  const uint8_t* second = values.fromSecond;
+  for (int r = 0; r < rows; ++r, first += values.firstBytes, second += values.secondBytes) {
+    const int row = y + r;
+    uint8_t* pairs = &page[static_cast<std::size_t>(row * PageRowBytes + (x + 1) / 2)];
     if constexpr (Op == CopyPut) {
-      std::memcpy(page, values, count);
+      // Whole bytes where both pixels of a byte are the block's, the pixel at either end that
+      // shares its byte with one outside on its own.
+      if ((x & 1) == 0) {
+        std::memcpy(pairs, first, static_cast<std::size_t>(width / 2));
+        if ((width & 1) != 0) SetColorAt(page, x + width - 1, row, PackedRows::ValueOf(first, width - 1));
+      } else {
+        SetColorAt(page, x, row, PackedRows::ValueOf(first, 0));
+        std::memcpy(pairs, second, static_cast<std::size_t>((width - 1) / 2));
+        if ((width & 1) == 0) SetColorAt(page, x + width - 1, row, PackedRows::ValueOf(first, width - 1));
+      }
     } else {
-      for (std::size_t i = 0; i < count; ++i)
-        page[i] = static_cast<uint8_t>(Combined<Op>(page[i], values[i]) & 0x0F);
+      for (int i = 0; i < width; ++i)
+        SetColorAt(page, x + i, row,
+                   static_cast<int>(Combined<Op>(ColorAt(page, x + i, row), PackedRows::ValueOf(first, i)) & 0x0F));
     }
   }
 }
@@ -86,19 +112,29 @@ void PutValues(uint8_t* page, int width, int rows, const uint8_t* values) {
 class KnownBlocks {
  public:
   // The colour values of block's first rows rows (width values each).
-  const uint8_t* ValuesOf(std::span<const uint8_t> block, int width, int rows, std::size_t planeBytes) {
+  PackedRows ValuesOf(std::span<const uint8_t> block, int width, int rows, std::size_t planeBytes) {
     const uint64_t sample = Sample(block);
+    const std::size_t firstBytes = static_cast<std::size_t>(width + 1) / 2, secondBytes = static_cast<std::size_t>(width) / 2;
     for (const Known& known : blocks_)
       if (known.sample == sample && known.bytes.size() == block.size() &&
           std::memcmp(known.bytes.data(), block.data(), block.size()) == 0)
-        return known.values.data();
+        return {known.fromFirst.data(), known.fromSecond.data(), firstBytes, secondBytes};
     if (blocks_.size() == MostBlocks) blocks_.erase(blocks_.begin());
     Known& known = blocks_.emplace_back();
     known.sample = sample;
     known.bytes.assign(block.begin(), block.end());
-    known.values.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
-    TakeApart(known.values.data(), static_cast<std::size_t>(width), width, rows, block.data() + 4, planeBytes);
-    return known.values.data();
+    std::vector<uint8_t> values(static_cast<std::size_t>(width + 1) * static_cast<std::size_t>(rows));  // a 0 after each row
+    TakeApart(values.data(), static_cast<std::size_t>(width + 1), width, rows, block.data() + 4, planeBytes);
+    known.fromFirst.resize(firstBytes * static_cast<std::size_t>(rows));
+    known.fromSecond.resize(secondBytes * static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+      const uint8_t* v = &values[static_cast<std::size_t>(r) * static_cast<std::size_t>(width + 1)];
+      for (std::size_t j = 0; j < firstBytes; ++j)
+        known.fromFirst[static_cast<std::size_t>(r) * firstBytes + j] = static_cast<uint8_t>(v[2 * j] | v[2 * j + 1] << 4);
+      for (std::size_t j = 0; j < secondBytes; ++j)
+        known.fromSecond[static_cast<std::size_t>(r) * secondBytes + j] = static_cast<uint8_t>(v[2 * j + 1] | v[2 * j + 2] << 4);
+    }
+    return {known.fromFirst.data(), known.fromSecond.data(), firstBytes, secondBytes};
   }
 
  private:
@@ -107,7 +143,7 @@ class KnownBlocks {
   struct Known {
     uint64_t sample;
     std::vector<uint8_t> bytes;
-    std::vector<uint8_t> values;
+    std::vector<uint8_t> fromFirst, fromSecond;  // its values as PackedRows takes them
   };
 
   // A quick tell of a block from a few of its words, to pass over most others unread.
@@ -156,14 +192,14 @@ void PutImage(int x, int y, std::span<const uint8_t> block, int op) {
   if (rows > 0) {  // a block placed below the screen draws nothing
     // The values of every row the block holds, whatever part of them this place shows.
     const int rowsHeld = static_cast<int>(std::min<std::size_t>(rowsPresent, static_cast<std::size_t>(height)));
-    const uint8_t* values = platform::TheKnownBlocks().ValuesOf(block, width, rowsHeld, planeBytes);
-    uint8_t* page = platform::ActiveRow(y) + x;
+    const platform::PackedRows values = platform::TheKnownBlocks().ValuesOf(block, width, rowsHeld, planeBytes);
+    platform::Page& page = platform::TheActivePage();
     switch (op) {
-      case XORPut: platform::PutValues<XORPut>(page, width, rows, values); break;
-      case OrPut: platform::PutValues<OrPut>(page, width, rows, values); break;
-      case AndPut: platform::PutValues<AndPut>(page, width, rows, values); break;
-      case NotPut: platform::PutValues<NotPut>(page, width, rows, values); break;
-      default: platform::PutValues<CopyPut>(page, width, rows, values); break;
+      case XORPut: platform::PutValues<XORPut>(page, x, y, width, rows, values); break;
+      case OrPut: platform::PutValues<OrPut>(page, x, y, width, rows, values); break;
+      case AndPut: platform::PutValues<AndPut>(page, x, y, width, rows, values); break;
+      case NotPut: platform::PutValues<NotPut>(page, x, y, width, rows, values); break;
+      default: platform::PutValues<CopyPut>(page, x, y, width, rows, values); break;
     }
   }
   platform::ScreenTouched();

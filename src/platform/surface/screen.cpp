@@ -1,4 +1,6 @@
 // The screen as shown: the visual page through the palette, or the text screen.
+#include <cstring>
+
 #include "platform/fonts/builtin_fonts.h"
 #include "platform/services/console.h"
 #include "platform/surface/screen.h"
@@ -16,8 +18,11 @@ void Render(Pixel* out, ColorOf colorOf, int top, int bottom) {
     Pixel colors[16];
     for (int i = 0; i < 16; ++i) colors[i] = colorOf(i);
     colors[0] = colorOf(s.state.bkColor);
-    const uint8_t* page = PageOf(s.state.visualPage).data() + top * ScreenWidth;
-    for (int i = 0; i < (bottom - top) * ScreenWidth; ++i) out[i] = colors[page[i] & 15];
+    const uint8_t* pairs = PageOf(s.state.visualPage).data() + top * PageRowBytes;
+    for (int i = 0; i < (bottom - top) * PageRowBytes; ++i) {
+      out[2 * i] = colors[pairs[i] & 15];
+      out[2 * i + 1] = colors[pairs[i] >> 4];
+    }
     return;
   }
   for (int y = top; y < bottom; ++y) {
@@ -37,6 +42,28 @@ void Render(Pixel* out, ColorOf colorOf, int top, int bottom) {
 void RenderScreen(uint32_t* out, PixelFormat format) {
   Render(out, [format](int color) { return PixelOf(PaletteRgb[static_cast<std::size_t>(color)], format); }, 0,
          ScreenHeight);
+}
+
+void RenderGraphicsPairs(uint8_t* out, int top, int bottom) {
+  const Surface& s = TheSurface();
+  const uint8_t* pairs = PageOf(s.state.visualPage).data() + top * PageRowBytes;
+  const auto bytes = static_cast<std::size_t>((bottom - top) * PageRowBytes);
+  const int background = s.state.bkColor & 15;
+  if (background == 0) {
+    std::memcpy(out, pairs, bytes);
+    return;
+  }
+  // Colour 0 shows as the background colour: each pair with it in either half, translated.
+  static int tableFor = -1;
+  static uint8_t shown[256];
+  if (tableFor != background) {
+    for (int b = 0; b < 256; ++b) {
+      const int left = (b & 15) == 0 ? background : b & 15, right = (b >> 4) == 0 ? background : b >> 4;
+      shown[b] = static_cast<uint8_t>(left | right << 4);
+    }
+    tableFor = background;
+  }
+  for (std::size_t i = 0; i < bytes; ++i) out[i] = shown[pairs[i]];
 }
 
 void RenderScreenColors(uint8_t* out, int top, int bottom) {

@@ -16,8 +16,8 @@ enum class DisplayMode { Text, Graphics };
 
 DisplayMode CurrentDisplayMode();
 
-// The pixel values (0-15) of a graphics page.
-const uint8_t* PagePixels(int page);
+// The colour number (0-15) of pixel (x, y) of a graphics page, which is on the screen.
+int PageColor(int page, int x, int y);
 int VisualPage();
 int ActivePage();
 
@@ -38,5 +38,8 @@ void RenderScreen(uint32_t* out, PixelFormat format = PixelFormat::Xrgb);
 // Rows [top, bottom) of the same screen as colour numbers (0-15, of PaletteRgb), one byte a
 // pixel: a quarter of the memory, for a backend that keeps the screen it shows to compare.
 void RenderScreenColors(uint8_t* out, int top = 0, int bottom = ScreenHeight);
+// Rows [top, bottom) of the graphics screen as colour numbers two a byte, the left pixel of
+// each pair in the low half (ScreenWidth / 2 bytes a row), as the pages keep them.
+void RenderGraphicsPairs(uint8_t* out, int top, int bottom);
 
 }  // namespace platform

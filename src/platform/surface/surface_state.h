@@ -25,8 +25,20 @@ struct DrawingState {
   int visualPage = 0;
 };
 
-// A graphics page: a colour number a pixel.
-using Page = std::array<uint8_t, ScreenWidth * ScreenHeight>;
+// A graphics page: colour numbers, two a byte, the left pixel of each pair in the low half.
+constexpr int PageRowBytes = ScreenWidth / 2;
+using Page = std::array<uint8_t, PageRowBytes * ScreenHeight>;
+
+// The colour of pixel (x, y) of a page, which is on the screen.
+inline int ColorAt(const Page& page, int x, int y) {
+  const uint8_t pair = page[static_cast<std::size_t>(y * PageRowBytes + x / 2)];
+  return (x & 1) != 0 ? pair >> 4 : pair & 15;
+}
+// Sets pixel (x, y) of a page, which is on the screen, to a colour.
+inline void SetColorAt(Page& page, int x, int y, int color) {
+  uint8_t& pair = page[static_cast<std::size_t>(y * PageRowBytes + x / 2)];
+  pair = static_cast<uint8_t>((x & 1) != 0 ? (pair & 0x0F) | (color & 15) << 4 : (pair & 0xF0) | (color & 15));
+}
 
 struct Surface {
   bool driverRegistered = false;
@@ -66,11 +78,11 @@ void ScreenTouched();
 // Plots one pixel on the active page in a colour, clipped to the screen.
 inline void Plot(int x, int y, int color) {
   if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) return;
-  TheActivePage()[static_cast<std::size_t>(y * ScreenWidth + x)] = static_cast<uint8_t>(color & 15);
+  SetColorAt(TheActivePage(), x, y, color);
 }
 
-// The first pixel of row y of the active page.
-inline uint8_t* ActiveRow(int y) { return &TheActivePage()[static_cast<std::size_t>(y * ScreenWidth)]; }
+// Sets the pixels x1..x2 of row y of the active page (all on the screen) to a colour.
+void FillRowSpan(int y, int x1, int x2, int color);
 
 // Draws a line in the drawing colour and line style, one pixel wide.
 void ThinLine(int x1, int y1, int x2, int y2);

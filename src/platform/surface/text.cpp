@@ -31,9 +31,9 @@ void BitmapText(int x, int y, std::string_view text) {
       const uint8_t bits = glyph[row];
       if (bits == 0) continue;
       if (wholeCellInView) {  // the common case: straight into the row, nothing to clip
-        uint8_t* line = ActiveRow(y + row) + left;
+        Page& page = TheActivePage();
         for (int col = 0; col < 8; ++col)
-          if (bits & (0x80 >> col)) line[col] = static_cast<uint8_t>(st.color);
+          if (bits & (0x80 >> col)) SetColorAt(page, left + col, y + row, st.color);
         continue;
       }
       for (int col = 0; col < 8; ++col) {

@@ -239,9 +239,13 @@ void ScaleAcross(const uint8_t* shown, const std::vector<SharpSample>& across, s
 }  // namespace
 
 void SdlDisplay::ShownRow(int y, uint8_t* packed) {
+  if (CurrentDisplayMode() == DisplayMode::Graphics) {
+    RenderGraphicsPairs(packed, y, y + 1);
+    return;
+  }
   uint8_t colors[ScreenWidth];
   RenderScreenColors(colors, y, y + 1);
-  if (CurrentDisplayMode() == DisplayMode::Text) DrawTextCursor(colors, y, y + 1);
+  DrawTextCursor(colors, y, y + 1);
   for (int x = 0; x < ShownRowBytes; ++x) packed[x] = static_cast<uint8_t>((colors[2 * x] & 15) | colors[2 * x + 1] << 4);
 }
 
