@@ -11,27 +11,18 @@ const fs = require('node:fs');
 const os = require('node:os');
 const net = require('node:net');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
-const { serveFolder, chromiumArgs, runHarness, readPng, peek, peekUntil } = require('./page_support');
+const { serveFolder, startChromium, stopChromium, runHarness, readPng, peek, peekUntil } = require('./page_support');
 
 const [webBuild, program, pictures] = process.argv.slice(2).map(p => path.resolve(p));
 const site = path.join(webBuild, 'site');
-const Chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 let served, browser, profile;
 
 before(async () => {
-  served = await serveFolder(site);
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-profile-'));
-  browser = await puppeteer.launch({ executablePath: Chromium, headless: true, args: chromiumArgs(profile),
-                                     protocolTimeout: 60000 });
+  ({ served, browser, profile } = await startChromium(site));
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (served) served.server.close();
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
-});
+after(() => stopChromium({ served, browser, profile }));
 
 // A page in a browser context of its own, one never touched before (so that the browser holds
 // its sound back), with setUp run in the page before anything of its own; closed after use.

@@ -7,30 +7,20 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
-const puppeteer = require('puppeteer-core');
-const { serveFolder, chromiumArgs, speakerParts, peekUntil } = require('./page_support');
+const { startChromium, stopChromium, speakerParts, peekUntil } = require('./page_support');
 
 const [webBuild, program] = process.argv.slice(2).map(p => path.resolve(p));
 const site = path.join(webBuild, 'site');
-const Chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 let served, browser, profile;
 
 before(async () => {
-  served = await serveFolder(site);
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-profile-'));
-  browser = await puppeteer.launch({ executablePath: Chromium, headless: true, args: chromiumArgs(profile),
-                                     protocolTimeout: 60000 });
+  ({ served, browser, profile } = await startChromium(site));
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (served) served.server.close();
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
-});
+after(() => stopChromium({ served, browser, profile }));
 
 test('the page\'s audio output plays the chime\'s notes for exactly their program time, at the speaker\'s pitch', async () => {
   // In real time: the page's own trace says when each change was stamped (a late wake-up may

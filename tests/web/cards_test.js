@@ -10,28 +10,22 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
-const { serveFolder, chromiumArgs, readPng, writePng, runHarness } = require('./page_support');
+const { startChromium, stopChromium, readPng, writePng, runHarness } = require('./page_support');
 const { spawnSync } = require('node:child_process');
 
 const [webBuild, program, pictures] = process.argv.slice(2).map(p => path.resolve(p));
-const Chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const converter = path.join(path.dirname(program), 'abc-corner-picture');
 
 let served, browser, profile, scratch;
 
 before(async () => {
-  served = await serveFolder(path.join(webBuild, 'site'));
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-profile-'));
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-cards-'));
-  browser = await puppeteer.launch({ executablePath: Chromium, headless: true, args: chromiumArgs(profile),
-                                     protocolTimeout: 60000 });
+  ({ served, browser, profile } = await startChromium(path.join(webBuild, 'site')));
 });
 
 after(async () => {
-  if (browser) await browser.close();
-  if (served) served.server.close();
-  for (const folder of [profile, scratch]) if (folder) fs.rmSync(folder, { recursive: true, force: true });
+  await stopChromium({ served, browser, profile });
+  if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
 });
 
 // A page of its own, at the menu, its cards' store empty; the page's errors are kept.

@@ -6,8 +6,11 @@ const os = require('node:os');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
 const { PNG } = require('pngjs');
+const puppeteer = require('puppeteer-core');
 
 const { serveFolder } = require('../../tools/web-serve');
+
+const Chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // The options for Debian's chromium, headless, with a profile of its own, and the browser's
 // own rule for sound: held back until the page is touched.
@@ -17,6 +20,33 @@ function chromiumArgs(profile) {
                 '--window-size=800,600'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return args;
+}
+
+// A test file's browser, as { served, browser, profile }: the site folder served from this
+// machine, and Debian's chromium launched through puppeteer on a profile folder of its own, with
+// chromiumArgs' flags and those in args; launch's other options go to puppeteer.launch over the
+// usual ones. Where the start fails part way, what had started is stopped before the failure is
+// thrown.
+async function startChromium(site, { args = [], ...launch } = {}) {
+  const started = {};
+  try {
+    started.served = await serveFolder(site);
+    started.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-profile-'));
+    started.browser = await puppeteer.launch({ executablePath: Chromium, headless: true,
+                                               args: [...chromiumArgs(started.profile), ...args],
+                                               protocolTimeout: 60000, ...launch });
+  } catch (error) {
+    await stopChromium(started);
+    throw error;
+  }
+  return started;
+}
+
+// Closes what startChromium started (any part of it: the after() of a before() that failed).
+async function stopChromium({ served, browser, profile }) {
+  if (browser) await browser.close();
+  if (served) served.server.close();
+  if (profile) fs.rmSync(profile, { recursive: true, force: true });
 }
 
 // The pixels of a PNG, as { width, height, rgb }.
@@ -93,4 +123,5 @@ async function peekUntil(page, timeoutMs, fn, ...args) {
   }
 }
 
-module.exports = { serveFolder, chromiumArgs, readPng, writePng, runHarness, speakerParts, peek, peekUntil };
+module.exports = { serveFolder, chromiumArgs, startChromium, stopChromium, readPng, writePng, runHarness, speakerParts, peek,
+                   peekUntil };

@@ -9,13 +9,11 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
-const { serveFolder, chromiumArgs, writePng, runHarness, speakerParts, peekUntil } = require('./page_support');
+const { startChromium, stopChromium, writePng, runHarness, speakerParts, peekUntil } = require('./page_support');
 
 const [webBuild, program, pictures] = process.argv.slice(2).map(p => path.resolve(p));
 // What the page serves: the site folder of the web build.
 const site = path.join(webBuild, 'site');
-const Chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
 // The keys typed, each at a wait for a key, as the page's key codes and as the harness's: the
 // ABC board and its song, then every other screen, the order form answered N and then Y, and
@@ -139,10 +137,7 @@ function describe(places, width) {
 
 before(async () => {
   harness = runHarness(program, pictures, `+${SplashMs} <Shot> ` + Keys.map(k => k[1]).join(' '));
-  served = await serveFolder(site);
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'abc-web-profile-'));
-  browser = await puppeteer.launch({ executablePath: Chromium, headless: true, args: chromiumArgs(profile),
-                                     protocolTimeout: 60000 });
+  ({ served, browser, profile } = await startChromium(site));
   page = await browser.newPage();
   await page.setViewport({ width: 800, height: 600 });
   page.on('pageerror', error => pageErrors.push(error.message));
@@ -235,11 +230,7 @@ before(async () => {
   reloadedTrace = await page.evaluate(() => window.abcPage.state.trace);
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (served) served.server.close();
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
-});
+after(() => stopChromium({ served, browser, profile }));
 
 test('the splash in the canvas is the harness\'s, but for the two randomly coloured copies of the title', () => {
   const expected = harness.shots['0001.png'];

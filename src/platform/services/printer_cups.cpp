@@ -34,25 +34,28 @@ namespace {
 constexpr const char* CupsLibraryFile = "libcups.so.2";
 
 // The calls made to libcups, each with its prototype from the library's own headers.
+#define CUPS_CALLS(CALL)           \
+  CALL(cupsCancelJob2)       \
+  CALL(cupsCreateJob)        \
+  CALL(cupsEncryption)       \
+  CALL(cupsFinishDocument)   \
+  CALL(cupsFreeDests)        \
+  CALL(cupsGetDest)          \
+  CALL(cupsGetDests2)        \
+  CALL(cupsGetOption)        \
+  CALL(cupsLastError)        \
+  CALL(cupsLastErrorString)  \
+  CALL(cupsServer)           \
+  CALL(cupsStartDocument)    \
+  CALL(cupsWriteRequestData) \
+  CALL(httpClose)            \
+  CALL(httpConnect2)         \
+  CALL(httpFlushWrite)       \
+  CALL(httpSetTimeout)       \
+  CALL(ippPort)
+
 struct CupsCalls {
-  decltype(&::cupsCancelJob2) cupsCancelJob2;
-  decltype(&::cupsCreateJob) cupsCreateJob;
-  decltype(&::cupsEncryption) cupsEncryption;
-  decltype(&::cupsFinishDocument) cupsFinishDocument;
-  decltype(&::cupsFreeDests) cupsFreeDests;
-  decltype(&::cupsGetDest) cupsGetDest;
-  decltype(&::cupsGetDests2) cupsGetDests2;
-  decltype(&::cupsGetOption) cupsGetOption;
-  decltype(&::cupsLastError) cupsLastError;
-  decltype(&::cupsLastErrorString) cupsLastErrorString;
-  decltype(&::cupsServer) cupsServer;
-  decltype(&::cupsStartDocument) cupsStartDocument;
-  decltype(&::cupsWriteRequestData) cupsWriteRequestData;
-  decltype(&::httpClose) httpClose;
-  decltype(&::httpConnect2) httpConnect2;
-  decltype(&::httpFlushWrite) httpFlushWrite;
-  decltype(&::httpSetTimeout) httpSetTimeout;
-  decltype(&::ippPort) ippPort;
+  CUPS_CALLS(ABC_RUN_TIME_CALL)
 };
 
 struct LoadedCups {
@@ -63,25 +66,8 @@ struct LoadedCups {
 LoadedCups LoadCups() {
   RunTimeLibrary library(CupsLibraryFile);
   LoadedCups cups;
-  CupsCalls& c = cups.calls;
-  library.Find("cupsCancelJob2", c.cupsCancelJob2);
-  library.Find("cupsCreateJob", c.cupsCreateJob);
-  library.Find("cupsEncryption", c.cupsEncryption);
-  library.Find("cupsFinishDocument", c.cupsFinishDocument);
-  library.Find("cupsFreeDests", c.cupsFreeDests);
-  library.Find("cupsGetDest", c.cupsGetDest);
-  library.Find("cupsGetDests2", c.cupsGetDests2);
-  library.Find("cupsGetOption", c.cupsGetOption);
-  library.Find("cupsLastError", c.cupsLastError);
-  library.Find("cupsLastErrorString", c.cupsLastErrorString);
-  library.Find("cupsServer", c.cupsServer);
-  library.Find("cupsStartDocument", c.cupsStartDocument);
-  library.Find("cupsWriteRequestData", c.cupsWriteRequestData);
-  library.Find("httpClose", c.httpClose);
-  library.Find("httpConnect2", c.httpConnect2);
-  library.Find("httpFlushWrite", c.httpFlushWrite);
-  library.Find("httpSetTimeout", c.httpSetTimeout);
-  library.Find("ippPort", c.ippPort);
+  CupsCalls& calls = cups.calls;
+  CUPS_CALLS(ABC_FIND_RUN_TIME_CALL)
   cups.failure = library.Failure();
   return cups;
 }

@@ -5,9 +5,21 @@
 //   decltype(&png_write_row) writeRow;
 //   png.Find("png_write_row", writeRow);
 // It stays loaded for the rest of the run.
+//
+// A library's calls are written once, as a list that names each to the macro it is given; the
+// list then makes both a struct with a member for each call and the lookups that fill it:
+//   #define PNG_CALLS(CALL) CALL(png_write_row) CALL(png_write_end)
+//   struct PngCalls { PNG_CALLS(ABC_RUN_TIME_CALL) };
+//   PngCalls calls{};
+//   PNG_CALLS(ABC_FIND_RUN_TIME_CALL)  // each looked up in `library`, into `calls`
 #pragma once
 
 #include <string>
+
+// A member of the call's own prototype, named as the call.
+#define ABC_RUN_TIME_CALL(name) decltype(&::name) name;
+// The call looked up in the RunTimeLibrary `library`, into the member of `calls` of its name.
+#define ABC_FIND_RUN_TIME_CALL(name) library.Find(#name, calls.name);
 
 namespace platform {
 

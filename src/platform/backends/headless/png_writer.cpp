@@ -17,18 +17,21 @@ namespace {
 constexpr const char* PngLibraryFile = "libpng16.so.16";
 
 // The calls made to libpng, each with its prototype from the library's own header.
+#define PNG_CALLS(CALL)           \
+  CALL(png_create_info_struct)    \
+  CALL(png_create_write_struct)   \
+  CALL(png_destroy_write_struct)  \
+  CALL(png_get_io_ptr)            \
+  CALL(png_set_IHDR)              \
+  CALL(png_set_compression_level) \
+  CALL(png_set_longjmp_fn)        \
+  CALL(png_set_write_fn)          \
+  CALL(png_write_end)             \
+  CALL(png_write_info)            \
+  CALL(png_write_row)
+
 struct PngCalls {
-  decltype(&::png_create_info_struct) png_create_info_struct;
-  decltype(&::png_create_write_struct) png_create_write_struct;
-  decltype(&::png_destroy_write_struct) png_destroy_write_struct;
-  decltype(&::png_get_io_ptr) png_get_io_ptr;
-  decltype(&::png_set_IHDR) png_set_IHDR;
-  decltype(&::png_set_compression_level) png_set_compression_level;
-  decltype(&::png_set_longjmp_fn) png_set_longjmp_fn;
-  decltype(&::png_set_write_fn) png_set_write_fn;
-  decltype(&::png_write_end) png_write_end;
-  decltype(&::png_write_info) png_write_info;
-  decltype(&::png_write_row) png_write_row;
+  PNG_CALLS(ABC_RUN_TIME_CALL)
 };
 
 struct LoadedPng {
@@ -39,18 +42,8 @@ struct LoadedPng {
 LoadedPng LoadPng() {
   RunTimeLibrary library(PngLibraryFile);
   LoadedPng png;
-  PngCalls& c = png.calls;
-  library.Find("png_create_info_struct", c.png_create_info_struct);
-  library.Find("png_create_write_struct", c.png_create_write_struct);
-  library.Find("png_destroy_write_struct", c.png_destroy_write_struct);
-  library.Find("png_get_io_ptr", c.png_get_io_ptr);
-  library.Find("png_set_IHDR", c.png_set_IHDR);
-  library.Find("png_set_compression_level", c.png_set_compression_level);
-  library.Find("png_set_longjmp_fn", c.png_set_longjmp_fn);
-  library.Find("png_set_write_fn", c.png_set_write_fn);
-  library.Find("png_write_end", c.png_write_end);
-  library.Find("png_write_info", c.png_write_info);
-  library.Find("png_write_row", c.png_write_row);
+  PngCalls& calls = png.calls;
+  PNG_CALLS(ABC_FIND_RUN_TIME_CALL)
   png.failure = library.Failure();
   return png;
 }
