@@ -22,6 +22,8 @@
 namespace platform {
 namespace {
 
+// How long a new window waits for the X server to map it before SDL takes over the waiting.
+constexpr int MostWaitForTheMapMs = 10000;
 // The monitor's picture at one pixel a pixel: 640 x 350 pixels shown 4:3.
 constexpr int MonitorWidth = 640, MonitorHeight = 480;
 // A row of the screen as shown: two colour numbers a byte, the left one in the low half.
@@ -115,6 +117,8 @@ bool SdlDisplay::Open(bool fullScreen) {
     }
   }
   damaged_ = blackSurface_ == nullptr;
+  // SDL waits for the map without end; on X the window is mapped here first, a while at most.
+  if (onX) MapXWindow(window_, MostWaitForTheMapMs);
   SDL_ShowWindow(window_);
   if (clearing.joinable()) clearing.join();
   // On Wayland the smallest size reaches the compositor only once the window is shown.

@@ -4,6 +4,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
 
 namespace platform {
 
@@ -39,6 +43,38 @@ bool PrepareXWindow(SDL_Window* window, int minimumWidth, int minimumHeight) {
   XSetWMNormalHints(display, xWindow, &hints);
   XSetWindowBackground(display, xWindow, BlackPixel(display, DefaultScreen(display)));
   return true;
+}
+
+bool MapXWindow(SDL_Window* window, int patienceMs) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  const Window xWindow = info.info.x11.window;
+  auto mapNotify = [](Display*, XEvent* event, XPointer w) {
+    return event->type == MapNotify && event->xmap.window == *reinterpret_cast<Window*>(w) ? True : False;
+  };
+  using Clock = std::chrono::steady_clock;
+  const auto giveUp = Clock::now() + std::chrono::milliseconds(patienceMs);
+  auto askAgain = Clock::now();
+  Window watched = xWindow;
+  for (;;) {
+    const auto now = Clock::now();
+    if (now >= askAgain) {
+      XMapRaised(display, xWindow);
+      askAgain = now + std::chrono::milliseconds(250);
+    }
+    XEvent event;
+    if (XCheckIfEvent(display, &event, mapNotify, reinterpret_cast<XPointer>(&watched)) == True) {
+      XPutBackEvent(display, &event);
+      return true;
+    }
+    if (now >= giveUp) return false;
+    // Until the server says more, the next request or the end of the patience.
+    const auto wait = std::min(askAgain, giveUp) - now;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()) + 1);
+  }
 }
 
 }  // namespace platform

@@ -16,4 +16,10 @@ bool HasWindowManager(SDL_Window* window);
 // when the window is not an X window.
 bool PrepareXWindow(SDL_Window* window, int minimumWidth, int minimumHeight);
 
+// Shows an X window and waits until the server has mapped it, asking again every quarter of a
+// second (a window manager that is only starting may let a first request go), for patienceMs
+// at most. True once it is mapped; false when it is not an X window or the patience ran out.
+// The map's event stays for SDL, which then finds the window shown without waiting itself.
+bool MapXWindow(SDL_Window* window, int patienceMs);
+
 }  // namespace platform
