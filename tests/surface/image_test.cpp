@@ -145,7 +145,7 @@ TEST_F(Images, EachWayOfCombiningMeetsWhatLayBeneath) {
   auto drawn = [](int x, int y) { return (x * 5 + y * 11 + 3) % 16; };
   const int top = 40;
   for (int left : {100, 101})  // a block starting on either pixel of a pair
-  for (int width : {3, 8, 13, 21}) {
+  for (int width : {1, 2, 3, 8, 13, 21}) {
     auto block = MakeBlock(width, 4, drawn);
     for (const Way& way : ways) {
       for (int y = top - 1; y <= top + 4; ++y)

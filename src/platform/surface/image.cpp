@@ -91,11 +91,11 @@ void PutValues(Page& page, int x, int y, int width, int rows, const PackedRows& 
       // Whole bytes where both pixels of a byte are the block's, the pixel at either end that
       // shares its byte with one outside on its own.
       if ((x & 1) == 0) {
-        std::memcpy(pairs, first, static_cast<std::size_t>(width / 2));
+        if (width >= 2) std::memcpy(pairs, first, static_cast<std::size_t>(width / 2));
         if ((width & 1) != 0) SetColorAt(page, x + width - 1, row, PackedRows::ValueOf(first, width - 1));
       } else {
         SetColorAt(page, x, row, PackedRows::ValueOf(first, 0));
-        std::memcpy(pairs, second, static_cast<std::size_t>((width - 1) / 2));
+        if (width >= 3) std::memcpy(pairs, second, static_cast<std::size_t>((width - 1) / 2));  // none held below
         if ((width & 1) == 0) SetColorAt(page, x + width - 1, row, PackedRows::ValueOf(first, width - 1));
       }
     } else {
