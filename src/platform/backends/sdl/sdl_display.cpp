@@ -3,7 +3,6 @@
 #include "platform/backends/sdl/x_window_watch.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +14,7 @@
 
 #include "platform/backends/sdl/x_display_loss.h"
 #include "platform/backends/sdl/x_window_manager.h"
+#include "platform/surface/box_rows.h"
 #include "platform/surface/screen.h"
 #include "platform/surface/shown_picture.h"
 #include "platform/surface/text_cursor.h"
@@ -26,15 +26,6 @@ namespace {
 constexpr int MostWaitForTheMapMs = 10000;
 // The monitor's picture at one pixel a pixel: 640 x 350 pixels shown 4:3.
 constexpr int MonitorWidth = 640, MonitorHeight = 480;
-// A row of the screen as shown: two colour numbers a byte, the left one in the low half.
-constexpr int ShownRowBytes = ScreenWidth / 2;
-// The two pixels, 0xRRGGBB, that each byte of a shown row stands for.
-constexpr auto PixelPairs = [] {
-  std::array<std::array<uint32_t, 2>, 256> pairs{};
-  for (std::size_t b = 0; b < pairs.size(); ++b)
-    pairs[b] = {PixelOf(PaletteRgb[b & 15], PixelFormat::Xrgb), PixelOf(PaletteRgb[b >> 4], PixelFormat::Xrgb)};
-  return pairs;
-}();
 
 }  // namespace
 
@@ -90,7 +81,7 @@ bool SdlDisplay::Open(bool fullScreen) {
     return false;
   }
   // The window shows black until its first frame: rows of colour 0.
-  const uint8_t black[ShownRowBytes] = {};
+  const uint8_t black[PackedRowBytes] = {};
   shownSums_.fill(RowSum(black));
   damaged_ = true;
   SetFullScreen(fullScreen);
@@ -193,55 +184,6 @@ void SdlDisplay::Raise() {
   SDL_RaiseWindow(window_);
 }
 
-namespace {
-
-// a and b blended, taking share 256ths of b (pixels 0xRRGGBB).
-inline uint32_t Blend(uint32_t a, uint32_t b, int share) {
-  const uint32_t s = static_cast<uint32_t>(share), r = 256 - s;
-  const uint32_t redBlue = (((a & 0xFF00FF) * r + (b & 0xFF00FF) * s) >> 8) & 0xFF00FF;
-  const uint32_t green = (((a & 0x00FF00) * r + (b & 0x00FF00) * s) >> 8) & 0x00FF00;
-  return redBlue | green;
-}
-
-// Rows a and b blended into out, taking share 256ths of b, byte by byte (each channel of pixels
-// 0xRRGGBB, the same as Blend pixel for pixel): sixteen bytes at a time in lanes of 16 bits,
-// which the processor's vector unit works on at once, the rest one by one.
-void BlendRows(const uint32_t* a, const uint32_t* b, int share, uint32_t* out, std::size_t width) {
-  using Bytes = uint8_t __attribute__((vector_size(16)));
-  using Lanes = uint16_t __attribute__((vector_size(32)));
-  const auto* from = reinterpret_cast<const uint8_t*>(a);
-  const auto* to = reinterpret_cast<const uint8_t*>(b);
-  auto* into = reinterpret_cast<uint8_t*>(out);
-  const auto s = static_cast<uint16_t>(share), r = static_cast<uint16_t>(256 - share);
-  const std::size_t n = width * sizeof(uint32_t);
-  std::size_t i = 0;
-  for (; i + sizeof(Bytes) <= n; i += sizeof(Bytes)) {
-    Bytes x, y;
-    std::memcpy(&x, from + i, sizeof x);
-    std::memcpy(&y, to + i, sizeof y);
-    const Lanes sum = __builtin_convertvector(x, Lanes) * r + __builtin_convertvector(y, Lanes) * s;
-    const Bytes blended = __builtin_convertvector(sum >> 8, Bytes);
-    std::memcpy(into + i, &blended, sizeof blended);
-  }
-  for (; i < n; ++i) into[i] = static_cast<uint8_t>((from[i] * r + to[i] * s) >> 8);
-}
-
-// A shown row of colour numbers scaled across the box.
-void ScaleAcross(const uint8_t* shown, const std::vector<SharpSample>& across, std::vector<uint32_t>& out) {
-  uint32_t row[ScreenWidth];
-  for (int x = 0; x < ShownRowBytes; ++x) {
-    row[2 * x] = PixelPairs[shown[x]][0];
-    row[2 * x + 1] = PixelPairs[shown[x]][1];
-  }
-  for (std::size_t x = 0; x < across.size(); ++x) {
-    const SharpSample& s = across[x];
-    const uint32_t a = row[s.first];
-    out[x] = s.secondShare == 0 ? a : Blend(a, row[s.second], s.secondShare);
-  }
-}
-
-}  // namespace
-
 void SdlDisplay::ShownRow(int y, uint8_t* packed) {
   if (CurrentDisplayMode() == DisplayMode::Graphics) {
     RenderGraphicsPairs(packed, y, y + 1);
@@ -250,11 +192,11 @@ void SdlDisplay::ShownRow(int y, uint8_t* packed) {
   uint8_t colors[ScreenWidth];
   RenderScreenColors(colors, y, y + 1);
   DrawTextCursor(colors, y, y + 1);
-  for (int x = 0; x < ShownRowBytes; ++x) packed[x] = static_cast<uint8_t>((colors[2 * x] & 15) | colors[2 * x + 1] << 4);
+  for (int x = 0; x < PackedRowBytes; ++x) packed[x] = static_cast<uint8_t>((colors[2 * x] & 15) | colors[2 * x + 1] << 4);
 }
 
 std::size_t SdlDisplay::RowSum(const uint8_t* packed) {
-  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(packed), ShownRowBytes));
+  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(packed), PackedRowBytes));
 }
 
 // Page row p of the screen being shown, scaled across the box into row (which holds page row
@@ -262,9 +204,9 @@ std::size_t SdlDisplay::RowSum(const uint8_t* packed) {
 void SdlDisplay::ScaledRow(int p, std::vector<uint32_t>& row, int& rowIs) {
   if (rowIs == p) return;
   if (rowIs < 0 || shownSums_[static_cast<std::size_t>(p)] != shownSums_[static_cast<std::size_t>(rowIs)]) {
-    uint8_t packed[ShownRowBytes];
+    uint8_t packed[PackedRowBytes];
     ShownRow(p, packed);
-    ScaleAcross(packed, across_, row);
+    across_.Scale(packed, row.data());
   }
   rowIs = p;
 }
@@ -272,7 +214,7 @@ void SdlDisplay::ScaledRow(int p, std::vector<uint32_t>& row, int& rowIs) {
 void SdlDisplay::DrawBoxRows(const BoxPixels& into, int top, int bottom) {
   const PictureBox& box = picture_.box;
   const bool wordsAsOurs = into.format == SDL_PIXELFORMAT_RGB888 || into.format == SDL_PIXELFORMAT_ARGB8888;
-  const std::size_t width = across_.size();
+  const std::size_t width = across_.Width();
   for (int y = top; y < bottom; ++y) {
     const SharpSample& s = down_[static_cast<std::size_t>(y)];
     // The two page rows it shows, scaled across, each once while the rows go down (the rows
@@ -292,7 +234,7 @@ void SdlDisplay::DrawBoxRows(const BoxPixels& into, int top, int bottom) {
     if (blend) {
       BlendRows(rowA_.data(), rowB_.data(), s.secondShare, row, width);
     } else {
-      std::memcpy(row, rowA_.data(), width * sizeof(uint32_t));
+      CopyRow(rowA_.data(), row, width);
     }
     if (!wordsAsOurs)
       SDL_ConvertPixels(box.width, 1, SDL_PIXELFORMAT_RGB888, row, box.width * 4, into.format, out, into.pitch);
@@ -319,11 +261,11 @@ bool SdlDisplay::Present() {
     blackSurface_ = nullptr;
     surface_ = surface;
     picture_ = ShowScreenIn(w, h);
-    across_ = SharpSamples(ScreenWidth, picture_.prescaleX, picture_.box.width);
+    across_.SampleAs(SharpSamples(ScreenWidth, picture_.prescaleX, picture_.box.width));
     down_ = SharpSamples(ScreenHeight, picture_.prescaleY, picture_.box.height);
-    rowA_.assign(across_.size(), 0);
-    rowB_.assign(across_.size(), 0);
-    blended_.assign(across_.size(), 0);
+    rowA_.assign(across_.Width(), 0);
+    rowB_.assign(across_.Width(), 0);
+    blended_.assign(across_.Width(), 0);
     if (renderer_ != nullptr) {
       if (texture_ != nullptr) SDL_DestroyTexture(texture_);
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -336,7 +278,7 @@ bool SdlDisplay::Present() {
   // shown; and the runs of the box's rows that show them.
   std::vector<bool> changed(ScreenHeight, damaged_);
   for (int y = 0; y < ScreenHeight; ++y) {
-    uint8_t now[ShownRowBytes];
+    uint8_t now[PackedRowBytes];
     ShownRow(y, now);
     const std::size_t sum = RowSum(now);
     std::size_t& shown = shownSums_[static_cast<std::size_t>(y)];
@@ -378,6 +320,7 @@ bool SdlDisplay::Present() {
                              static_cast<std::ptrdiff_t>(box.x) * surface->format->BytesPerPixel,
                          surface->pitch, surface->format->format, 0};
     for (const SDL_Rect& run : runs) DrawBoxRows(into, run.y, run.y + run.h);
+    FinishRows();
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     sentAt_ = std::chrono::steady_clock::now();
     // The rows from the first run to the last go in one piece, so that the frame shows at once.
@@ -397,6 +340,7 @@ bool SdlDisplay::Present() {
       }
       const BoxPixels into{static_cast<uint8_t*>(pixels), pitch, SDL_PIXELFORMAT_RGB888, span.y};
       for (const SDL_Rect& run : runs) DrawBoxRows(into, run.y, run.y + run.h);
+      FinishRows();
       SDL_UnlockTexture(texture_);
     }
     const SDL_Rect where{box.x, box.y, box.width, box.height};

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "platform/surface/box_rows.h"
 #include "platform/surface/screen.h"
 #include "platform/surface/shown_picture.h"
 
@@ -95,7 +96,8 @@ class SdlDisplay {
   SDL_Surface* surface_ = nullptr;  // the window's surface the shown picture was made for
   SDL_Surface* blackSurface_ = nullptr;  // a new surface cleared black in a window shown black
   ShownPicture picture_;
-  std::vector<SharpSample> across_, down_;  // the sharp step's samples of the box's columns, rows
+  AcrossTheBox across_;                     // the box's columns, as the sharp step samples them
+  std::vector<SharpSample> down_;           // and its rows
   std::vector<uint32_t> rowA_, rowB_, blended_;  // page rows scaled across; a row of the box
   int rowAIs_ = -1, rowBIs_ = -1;                // the page rows in rowA_ and rowB_
   bool fullScreen_ = false;
