@@ -53,17 +53,18 @@ void RenderGraphicsPairs(uint8_t* out, int top, int bottom) {
     std::memcpy(out, pairs, bytes);
     return;
   }
-  // Colour 0 shows as the background colour: each pair with it in either half, translated.
-  static int tableFor = -1;
-  static uint8_t shown[256];
-  if (tableFor != background) {
-    for (int b = 0; b < 256; ++b) {
-      const int left = (b & 15) == 0 ? background : b & 15, right = (b >> 4) == 0 ? background : b >> 4;
-      shown[b] = static_cast<uint8_t>(left | right << 4);
-    }
-    tableFor = background;
+  // Colour 0 shows as the background colour, in either half of a pair: sixteen pairs at a
+  // time, which the processor's vector unit works on at once.
+  using Bytes = uint8_t __attribute__((vector_size(16)));
+  const Bytes none{}, left = none + static_cast<uint8_t>(background), right = none + static_cast<uint8_t>(background << 4);
+  static_assert(PageRowBytes % sizeof(Bytes) == 0, "rows of whole vectors");
+  for (std::size_t i = 0; i < bytes; i += sizeof(Bytes)) {
+    Bytes b;
+    std::memcpy(&b, pairs + i, sizeof b);
+    b |= (Bytes)((b & 15) == none) & left;
+    b |= (Bytes)((b & 0xF0) == none) & right;
+    std::memcpy(out + i, &b, sizeof b);
   }
-  for (std::size_t i = 0; i < bytes; ++i) out[i] = shown[pairs[i]];
 }
 
 void RenderScreenColors(uint8_t* out, int top, int bottom) {
