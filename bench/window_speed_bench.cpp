@@ -212,6 +212,18 @@ double PeakKb(pid_t pid) {
   return 0;
 }
 
+// A case run so that a wait failing inside it (a window that never showed, say) ends that case
+// with the reason, its desktops and programs stopped on the way out: thrown out of the case, it
+// would end the bench with them still running, loading whatever runs next.
+template <void (*Case)(benchmark::State&)>
+void Guarded(benchmark::State& state) {
+  try {
+    Case(state);
+  } catch (const std::exception& failed) {
+    state.SkipWithError(failed.what());
+  }
+}
+
 void KeyToFrame(benchmark::State& state) {
   Desk programDesk, bareDesk;
   auto program = StartTheProgram(programDesk, "key-to-frame");
@@ -243,7 +255,7 @@ void KeyToFrame(benchmark::State& state) {
   Stop(program);
   Stop(bare);
 }
-BENCHMARK(KeyToFrame)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Guarded<KeyToFrame>)->Name("KeyToFrame")->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 // The times the program reported from a key's event to the call that sent its frame, in ms.
 std::vector<double> KeyToPresentTimes(const std::string& errors) {
@@ -283,7 +295,7 @@ void KeyToPresent(benchmark::State& state) {
   }
   Stop(program);
 }
-BENCHMARK(KeyToPresent)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Guarded<KeyToPresent>)->Name("KeyToPresent")->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 // The connection's next event, waiting until the deadline at most; false when none came.
 bool NextEvent(Display* x, XEvent& event, Clock::time_point deadline) {
@@ -389,7 +401,7 @@ void FirstFrame(benchmark::State& state) {
     state.counters["ratio"] = Median(ratios);
   }
 }
-BENCHMARK(FirstFrame)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Guarded<FirstFrame>)->Name("FirstFrame")->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 
 // The program at its menu after the keys of KeyToFrame, against the bare window after as many.
 void PeakMemory(benchmark::State& state) {
@@ -415,7 +427,7 @@ void PeakMemory(benchmark::State& state) {
 }
 // Which pages of a shared library a run maps varies from start to start (by where it is
 // loaded), by a hundred kilobytes or so: the median of five starts counts.
-BENCHMARK(PeakMemory)->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(Guarded<PeakMemory>)->Name("PeakMemory")->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
