@@ -83,7 +83,6 @@ bool SdlDisplay::Open(bool fullScreen) {
   // The window shows black until its first frame: rows of colour 0.
   const uint8_t black[PackedRowBytes] = {};
   shownSums_.fill(RowSum(black));
-  damaged_ = true;
   SetFullScreen(fullScreen);
   WatchXWindow(window_);
   WatchXDisplay(window_);
