@@ -41,7 +41,7 @@ TEST(Desktop, InFullScreenTheDesktopsShortcutsNeitherHideTheWindowNorReachTheWin
   s.WindowShown();
   ASSERT_TRUE(s.Shows(Shots().menu));
   ASSERT_TRUE(s.HeardChimes(1));
-  ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience)) << KeepsTheDesktop(s);
+  ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience)) << KeepsTheDesktop(s).message();
   int chimes = 1;
   for (const char* keys : {"alt+Tab", "super", "super+d", "alt+F4", "ctrl+w", "alt+Escape", "ctrl+alt+Left",
                            "ctrl+alt+Right", "ctrl+alt+Up", "ctrl+alt+Down", "super+Tab"}) {
@@ -63,14 +63,33 @@ TEST(Desktop, AWindowThatPopsUpOverTheFullScreenDoesNotKeepTheKeys) {
   s.WindowShown();
   ASSERT_TRUE(s.Shows(Shots().menu));
   ASSERT_TRUE(s.HeardChimes(1));
-  ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience)) << KeepsTheDesktop(s);
+  ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience)) << KeepsTheDesktop(s).message();
   for (int popup = 1; popup <= 2; ++popup) {
     SCOPED_TRACE(popup);
     s.desktop.PopUp();
-    EXPECT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, 10s)) << KeepsTheDesktop(s);
+    EXPECT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, 10s)) << KeepsTheDesktop(s).message();
     s.desktop.Key("q");
     EXPECT_TRUE(s.HeardChimes(1 + popup));
   }
+  s.desktop.Key("equal");
+  EXPECT_EQ(s.program.WaitForExit(Patience), 0);
+}
+
+// Another client holding the keyboard at the moment the full screen gets the focus (a desktop
+// handling a shortcut, or the test's own look at who holds it) does not leave the child's
+// full screen without it: the window takes the keyboard once it is free.
+TEST(Desktop, TheFullScreenTakesTheKeyboardOnceAnotherClientLetsItGo) {
+  bool held = false;
+  Session s({}, {}, true, 1024, 768, std::nullopt, [&](VirtualDesktop& desktop) { held = desktop.HoldTheKeyboard(); });
+  ASSERT_TRUE(held);
+  s.WindowShown();
+  // The menu comes after the title's two seconds, long after the window got the focus.
+  ASSERT_TRUE(s.Shows(Shots().menu));
+  ASSERT_TRUE(WaitUntil([&] { return s.desktop.ActiveWindow() == s.window; }, Patience));
+  s.desktop.LetGoOfTheKeyboard();
+  EXPECT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, 5s)) << KeepsTheDesktop(s).message();
+  s.desktop.Key("q");
+  EXPECT_TRUE(s.HeardChimes(2));
   s.desktop.Key("equal");
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
 }
@@ -89,7 +108,7 @@ TEST(Desktop, AfterF11TheWindowGivesTheKeyboardBackAndF11TakesItAgain) {
   Session s({}, {}, true);
   s.WindowShown();
   ASSERT_TRUE(s.Shows(Shots().menu));
-  ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience)) << KeepsTheDesktop(s);
+  ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience)) << KeepsTheDesktop(s).message();
   s.desktop.Key("F11");
   EXPECT_TRUE(WaitUntil([&] { return !s.desktop.KeyboardHeldByAnother(); }, Patience));
   // The next key goes to the active window: wait until the window manager has made the window
@@ -98,7 +117,7 @@ TEST(Desktop, AfterF11TheWindowGivesTheKeyboardBackAndF11TakesItAgain) {
     return !Has(s.desktop.WindowState(s.window), "_NET_WM_STATE_FULLSCREEN") && s.desktop.ActiveWindow() == s.window;
   }, Patience));
   s.desktop.Key("F11");
-  EXPECT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience)) << KeepsTheDesktop(s);
+  EXPECT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience)) << KeepsTheDesktop(s).message();
   s.desktop.Key("equal");
   EXPECT_EQ(s.program.WaitForExit(Patience), 0);
 }
@@ -118,7 +137,7 @@ TEST(Desktop, UnderTheChildLockF11DoesNotLeaveFullScreenButEntersIt) {
       EXPECT_FALSE(s.desktop.KeyboardHeldByAnother());
       s.desktop.Key("F11");
     }
-    ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience)) << KeepsTheDesktop(s);
+    ASSERT_TRUE(WaitUntil([&] { return KeepsTheDesktop(s); }, Patience)) << KeepsTheDesktop(s).message();
     s.desktop.Key("F11");
     s.desktop.Key("q");  // taken after the F11: the menu chimes again
     ASSERT_TRUE(s.HeardChimes(2));

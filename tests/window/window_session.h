@@ -246,15 +246,21 @@ struct Session {
   unsigned long window = 0;
 
   // With pictures, the generated pictures but those named are put in the working folder first.
+  // beforeStart does what it does on the desktop (its window manager started) before the program
+  // starts.
   explicit Session(std::vector<std::string> args = {"--window"}, std::vector<std::string> env = {},
                    bool windowManager = false, int width = 1024, int height = 768,
-                   std::optional<std::vector<std::string>> picturesLeftOut = std::nullopt)
-      : desktop(width, height), program(Start(windowManager, args, picturesLeftOut), folder, Environment(env)) {}
+                   std::optional<std::vector<std::string>> picturesLeftOut = std::nullopt,
+                   const std::function<void(VirtualDesktop&)>& beforeStart = {})
+      : desktop(width, height),
+        program(Start(windowManager, args, picturesLeftOut, beforeStart), folder, Environment(env)) {}
 
   std::vector<std::string> Start(bool windowManager, std::vector<std::string> args,
-                                 const std::optional<std::vector<std::string>>& picturesLeftOut) {
+                                 const std::optional<std::vector<std::string>>& picturesLeftOut,
+                                 const std::function<void(VirtualDesktop&)>& beforeStart) {
     if (picturesLeftOut) CopyPictures(folder, *picturesLeftOut);
     if (windowManager) desktop.StartWindowManager();
+    if (beforeStart) beforeStart(desktop);
     return Command(args);
   }
 

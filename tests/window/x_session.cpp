@@ -271,6 +271,17 @@ bool VirtualDesktop::KeyboardHeldByAnother() {
   return result == AlreadyGrabbed;
 }
 
+bool VirtualDesktop::HoldTheKeyboard() {
+  Display* d = X(display_);
+  return XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+}
+
+void VirtualDesktop::LetGoOfTheKeyboard() {
+  Display* d = X(display_);
+  XUngrabKeyboard(d, CurrentTime);
+  XSync(d, False);
+}
+
 unsigned long VirtualDesktop::PopUp() {
   Display* d = X(display_);
   const Window root = DefaultRootWindow(d);

@@ -67,6 +67,11 @@ class VirtualDesktop {
   // Whether some client holds the keyboard: a grab of our own on the root window fails. (A
   // grab that succeeds is given back at once.)
   bool KeyboardHeldByAnother();
+  // Holds the keyboard (a grab on the root window), as a desktop does while it handles a
+  // shortcut, until let go of; false when another client holds it. KeyboardHeldByAnother gives
+  // the test's own hold back.
+  bool HoldTheKeyboard();
+  void LetGoOfTheKeyboard();
   // A small window of the test's own pops up and asks for the focus, as a message box does.
   unsigned long PopUp();
 

@@ -164,9 +164,25 @@ void SdlDisplay::Reclaim() {
   if (!fullScreen_ || window_ == nullptr) return;
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
   SDL_RaiseWindow(window_);
-  // Grabbing again takes the keyboard back from whoever holds it now.
-  SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
-  SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
+  // Grabbing again takes the keyboard back from whoever holds it now. SDL holds it only with
+  // the focus, and lets it go with the focus; on X the window takes it at once, focus or not,
+  // so that no key typed before the focus is back goes to the other window.
+  if (HasTheFocus()) {
+    SDL_SetWindowKeyboardGrab(window_, SDL_FALSE);
+    SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
+  }
+  HoldXKeyboard(window_);
+}
+
+bool SdlDisplay::HasTheFocus() const {
+  if (window_ == nullptr) return false;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  return (flags & SDL_WINDOW_INPUT_FOCUS) != 0 && (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+bool SdlDisplay::KeepTheKeyboard() {
+  if (!fullScreen_ || !HasTheFocus()) return true;
+  return HoldXKeyboard(window_);
 }
 
 void SdlDisplay::KeepTheMinimumSize() {

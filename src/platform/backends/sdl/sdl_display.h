@@ -32,8 +32,13 @@ class SdlDisplay {
   void SetFullScreen(bool on);
   void ToggleFullScreen() { SetFullScreen(!fullScreen_); }
   bool FullScreen() const { return fullScreen_; }
-  // In full screen, takes the focus and the keyboard back (another window took them).
+  // In full screen, asks for the focus back and takes the keyboard (another window took them).
   void Reclaim();
+  // Whether the window has the focus, shown and not minimised.
+  bool HasTheFocus() const;
+  // In full screen with the focus, takes the keyboard if the window does not hold it (another
+  // client held it when the focus came); false while another client still holds it.
+  bool KeepTheKeyboard();
   // Keeps a window that was made too small at the smallest size.
   void KeepTheMinimumSize();
   // Brings the window to the front (another start of the program asked for it).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -54,6 +55,8 @@ bool ChooseTheVideoDriver() {
 
 // How long a message box of a runtime error waits for the parent.
 constexpr int ErrorBoxMs = 60000;
+// How often full screen looks again for the focus and the keyboard while it lacks them.
+constexpr Uint32 LookAgainMs = 250;
 
 class SdlMachineImpl final : public SdlMachine {
  public:
@@ -65,7 +68,8 @@ class SdlMachineImpl final : public SdlMachine {
       std::fprintf(stderr, "abc-corner: SDL cannot start: %s\n", SDL_GetError());
       return;
     }
-    raiseEvent_ = SDL_RegisterEvents(1);
+    raiseEvent_ = SDL_RegisterEvents(2);
+    if (raiseEvent_ != static_cast<Uint32>(-1)) lookAgainEvent_ = raiseEvent_ + 1;
   }
 
   bool ClaimTheDisplay() override {
@@ -226,6 +230,7 @@ class SdlMachineImpl final : public SdlMachine {
           display_.ToggleFullScreen();
           display_.Damaged();
           clock_.ScreenChanged();
+          KeepTheFullScreen();
         }
         break;
       }
@@ -244,11 +249,15 @@ class SdlMachineImpl final : public SdlMachine {
             display_.Exposed();
             clock_.ScreenChanged();
             break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            KeepTheFullScreen();
+            break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN:
             // Full screen is the child's: a window that popped up does not keep the keys.
-            display_.Reclaim();
+            reclaiming_ = display_.FullScreen();
+            KeepTheFullScreen();
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             // Not every window manager keeps to the smallest size the window asks for.
@@ -275,8 +284,51 @@ class SdlMachineImpl final : public SdlMachine {
         break;
       }
       default:
-        if (event.type == raiseEvent_) display_.Raise();
+        if (event.type == raiseEvent_) {
+          display_.Raise();
+        } else if (event.type == lookAgainEvent_) {
+          lookingAgain_ = false;
+          KeepTheFullScreen();
+        }
         break;
+    }
+  }
+
+  // Full screen is the child's: it takes the focus back from a window that took it, and holds
+  // the keyboard whenever it has the focus. The window manager may answer late, or give the
+  // focus away again before SDL has told of it coming back, and SDL asks for the keyboard only
+  // once, as the focus comes (a grab another client held then, a desktop handling a shortcut,
+  // would leave the child's screen without it): so the window looks again every quarter of a
+  // second until it has both.
+  void KeepTheFullScreen() {
+    if (!display_.FullScreen()) {
+      reclaiming_ = false;
+      return;
+    }
+    bool lacking = true;
+    if (reclaiming_ && !display_.HasTheFocus()) {
+      display_.Reclaim();
+    } else {
+      reclaiming_ = false;
+      lacking = !display_.KeepTheKeyboard();
+    }
+    if (lacking) LookAgainLater();
+  }
+
+  void LookAgainLater() {
+    if (lookingAgain_ || lookAgainEvent_ == static_cast<Uint32>(-1)) return;
+    auto lookAgain = [](Uint32, void* event) -> Uint32 {
+      SDL_Event again{};
+      again.type = static_cast<Uint32>(reinterpret_cast<std::uintptr_t>(event));
+      SDL_PushEvent(&again);
+      return 0;  // once: what the window finds then decides whether to look again
+    };
+    lookingAgain_ =
+        SDL_AddTimer(LookAgainMs, lookAgain, reinterpret_cast<void*>(static_cast<std::uintptr_t>(lookAgainEvent_))) != 0;
+    if (!lookingAgain_ && !timerFailureTold_) {
+      std::fprintf(stderr, "abc-corner: full screen cannot look again for the focus and the keyboard: %s\n",
+                   SDL_GetError());
+      timerFailureTold_ = true;
     }
   }
 
@@ -288,6 +340,10 @@ class SdlMachineImpl final : public SdlMachine {
   SdlOptions options_;
   PacedClock clock_;
   Uint32 raiseEvent_ = static_cast<Uint32>(-1);
+  Uint32 lookAgainEvent_ = static_cast<Uint32>(-1);  // time for full screen to look again
+  bool lookingAgain_ = false;  // a timer for it is running
+  bool reclaiming_ = false;    // full screen lost the focus and has not had it back yet
+  bool timerFailureTold_ = false;
   bool displayTried_ = false;
   bool ended_ = false;
   bool closing_ = false;  // the window was closed: the program is on its way out

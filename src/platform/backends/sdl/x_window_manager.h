@@ -22,4 +22,9 @@ bool PrepareXWindow(SDL_Window* window, int minimumWidth, int minimumHeight);
 // The map's event stays for SDL, which then finds the window shown without waiting itself.
 bool MapXWindow(SDL_Window* window, int patienceMs);
 
+// Whether an X window holds the keyboard now, taking it as SDL's keyboard grab does where nobody
+// else holds it (SDL asks once, as the window gets the focus, and does not hear the answer).
+// True where the window is not an X window: a Wayland compositor keeps the grab itself.
+bool HoldXKeyboard(SDL_Window* window);
+
 }  // namespace platform
