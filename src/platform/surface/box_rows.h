@@ -13,9 +13,6 @@
 
 namespace platform {
 
-// A row of the screen as colour numbers two a byte, the left one in the low half.
-constexpr int PackedRowBytes = ScreenWidth / 2;
-
 // a and b blended, taking share 256ths of b, channel by channel (pixels 0xRRGGBB).
 inline uint32_t Blend(uint32_t a, uint32_t b, int share) {
   const uint32_t s = static_cast<uint32_t>(share), r = 256 - s;

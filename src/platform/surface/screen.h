@@ -11,6 +11,9 @@ namespace platform {
 
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 350;
+// A row of the screen as colour numbers two a byte, the left one in the low half: as the
+// graphics pages keep their rows, and as a backend can take them (RenderGraphicsPairs).
+constexpr int PackedRowBytes = ScreenWidth / 2;
 
 enum class DisplayMode { Text, Graphics };
 

@@ -26,7 +26,7 @@ struct DrawingState {
 };
 
 // A graphics page: colour numbers, two a byte, the left pixel of each pair in the low half.
-constexpr int PageRowBytes = ScreenWidth / 2;
+constexpr int PageRowBytes = PackedRowBytes;
 using Page = std::array<uint8_t, PageRowBytes * ScreenHeight>;
 
 // The colour of pixel (x, y) of a page, which is on the screen.

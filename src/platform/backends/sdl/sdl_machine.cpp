@@ -256,7 +256,7 @@ class SdlMachineImpl final : public SdlMachine {
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN:
             // Full screen is the child's: a window that popped up does not keep the keys.
-            reclaiming_ = display_.FullScreen();
+            reclaiming_ = true;
             KeepTheFullScreen();
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:

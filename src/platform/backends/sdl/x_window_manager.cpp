@@ -10,13 +10,25 @@
 #include <chrono>
 
 namespace platform {
+namespace {
 
-bool HasWindowManager(SDL_Window* window) {
+// The X display and window of an SDL window; false when it is not an X window.
+bool XWindowOf(SDL_Window* window, Display*& display, Window& xWindow) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  display = info.info.x11.display;
+  xWindow = info.info.x11.window;
+  return true;
+}
+
+}  // namespace
+
+bool HasWindowManager(SDL_Window* window) {
+  Display* display = nullptr;
+  Window xWindow = None;
+  if (!XWindowOf(window, display, xWindow)) return true;
   // A window manager that follows the desktop standards announces itself on the root window.
-  Display* display = info.info.x11.display;
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
   Atom type = 0;
   int format = 0;
@@ -30,11 +42,9 @@ bool HasWindowManager(SDL_Window* window) {
 }
 
 bool PrepareXWindow(SDL_Window* window, int minimumWidth, int minimumHeight) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = info.info.x11.display;
-  const Window xWindow = info.info.x11.window;
+  Display* display = nullptr;
+  Window xWindow = None;
+  if (!XWindowOf(window, display, xWindow)) return false;
   XSizeHints hints{};
   hints.flags = USPosition | PMinSize;
   SDL_GetWindowPosition(window, &hints.x, &hints.y);
@@ -46,11 +56,9 @@ bool PrepareXWindow(SDL_Window* window, int minimumWidth, int minimumHeight) {
 }
 
 bool MapXWindow(SDL_Window* window, int patienceMs) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
-  Display* display = info.info.x11.display;
-  const Window xWindow = info.info.x11.window;
+  Display* display = nullptr;
+  Window xWindow = None;
+  if (!XWindowOf(window, display, xWindow)) return false;
   auto mapNotify = [](Display*, XEvent* event, XPointer w) {
     return event->type == MapNotify && event->xmap.window == *reinterpret_cast<Window*>(w) ? True : False;
   };
@@ -78,11 +86,10 @@ bool MapXWindow(SDL_Window* window, int patienceMs) {
 }
 
 bool HoldXKeyboard(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
-  return XGrabKeyboard(info.info.x11.display, info.info.x11.window, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
-         GrabSuccess;
+  Display* display = nullptr;
+  Window xWindow = None;
+  if (!XWindowOf(window, display, xWindow)) return true;
+  return XGrabKeyboard(display, xWindow, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
 }
 
 }  // namespace platform
