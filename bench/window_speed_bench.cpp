@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -163,25 +165,65 @@ struct Desk {
   }
 };
 
-std::vector<std::string> WindowEnvironment(const Desk& desk, const std::filesystem::path& folder,
-                                           std::vector<std::string> more = {}) {
-  std::filesystem::create_directories(folder / "run");
+// A desktop session's runtime folder is in memory (logind's /run/user/UID): the program's lock
+// and socket go there, and on a disk their making can wait behind the disk's writing. Each start
+// gets one of its own in memory, in a folder the bench removes as it ends.
+std::filesystem::path RuntimeFolder(const std::string& name) {
+  static const std::filesystem::path root = [] {
+    std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/abc-corner-bench-XXXXXX"
+                                                                    : (ScratchFolder("runtime") / "XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a runtime folder");
+    static struct Cleanup {
+      std::filesystem::path path;
+      ~Cleanup() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+      }
+    } cleanup{pattern};
+    return cleanup.path;
+  }();
+  static int count = 0;
+  const auto folder = root / (name + "-" + std::to_string(++count));
+  std::filesystem::create_directory(folder);
+  return folder;
+}
+
+// A window's start, with its folders made and its environment set beforehand, so that only the
+// start itself is timed.
+struct Launch {
+  std::vector<std::string> command;
+  std::filesystem::path folder;
+  std::vector<std::string> environment;
+};
+
+Launch WindowLaunch(const Desk& desk, std::vector<std::string> command, const std::string& name,
+                    std::vector<std::string> more = {}) {
+  Launch launch{std::move(command), ScratchFolder(name), {}};
   more.insert(more.end(), {"DISPLAY=" + desk.desktop.Name(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy",
-                           "XDG_RUNTIME_DIR=" + (folder / "run").string()});
-  return EnvironmentWith(more);
+                           "XDG_RUNTIME_DIR=" + RuntimeFolder(name).string()});
+  launch.environment = EnvironmentWith(more);
+  return launch;
+}
+
+Launch ProgramLaunch(const Desk& desk, const std::string& name, std::vector<std::string> environment = {}) {
+  return WindowLaunch(desk, {ABC_CORNER_EXE, "--window"}, name, std::move(environment));
+}
+
+Launch BareWindowLaunch(const Desk& desk, const std::string& name) {
+  return WindowLaunch(desk, {BARE_WINDOW_EXE}, name);
+}
+
+std::unique_ptr<RunningProgram> Start(const Launch& launch) {
+  return std::make_unique<RunningProgram>(launch.command, launch.folder, launch.environment);
 }
 
 std::unique_ptr<RunningProgram> StartTheProgram(const Desk& desk, const std::string& name,
                                                 std::vector<std::string> environment = {}) {
-  const auto folder = ScratchFolder(name);
-  return std::make_unique<RunningProgram>(std::vector<std::string>{ABC_CORNER_EXE, "--window"}, folder,
-                                          WindowEnvironment(desk, folder, std::move(environment)));
+  return Start(ProgramLaunch(desk, name, std::move(environment)));
 }
 
 std::unique_ptr<RunningProgram> StartTheBareWindow(const Desk& desk, const std::string& name) {
-  const auto folder = ScratchFolder(name);
-  return std::make_unique<RunningProgram>(std::vector<std::string>{BARE_WINDOW_EXE}, folder,
-                                          WindowEnvironment(desk, folder));
+  return Start(BareWindowLaunch(desk, name));
 }
 
 // The window of that title, once mapped.
@@ -316,8 +358,7 @@ bool NextEvent(Display* x, XEvent& event, Clock::time_point deadline) {
 // desktop's windows, nor the window manager's frame around it, nor reads made while nothing
 // changed (each a copy that keeps the server from the programs) stand between the frame and
 // the read.
-double StartToFrame(Desk& desk, const std::function<std::unique_ptr<RunningProgram>()>& start,
-                    const std::string& title) {
+double StartToFrame(Desk& desk, const Launch& launch, const std::string& title) {
   Display* x = desk.x;
   int damageEvent = 0, damageError = 0;
   if (XDamageQueryExtension(x, &damageEvent, &damageError) == 0) throw std::runtime_error("no DAMAGE extension");
@@ -331,7 +372,7 @@ double StartToFrame(Desk& desk, const std::function<std::unique_ptr<RunningProgr
     return match;
   };
   const auto begun = Clock::now();
-  auto program = start();
+  auto program = Start(launch);
   Window window = None;
   Damage damage = None;
   const XserverRegion drawing = XFixesCreateRegion(x, nullptr, 0);
@@ -385,13 +426,13 @@ void FirstFrame(benchmark::State& state) {
   Desk desk;
   // The first windows on a new desktop wait on the X server and the window manager setting up
   // for them: one start of each is not counted.
-  StartToFrame(desk, [&] { return StartTheProgram(desk, "first-frame"); }, "ABC Corner");
-  StartToFrame(desk, [&] { return StartTheBareWindow(desk, "first-frame-bare"); }, "bare-window");
+  StartToFrame(desk, ProgramLaunch(desk, "first-frame"), "ABC Corner");
+  StartToFrame(desk, BareWindowLaunch(desk, "first-frame-bare"), "bare-window");
   for (auto _ : state) {
     std::vector<double> ratios;
     for (int round = 0; round < 7; ++round) {
-      const double ours = StartToFrame(desk, [&] { return StartTheProgram(desk, "first-frame"); }, "ABC Corner");
-      const double theirs = StartToFrame(desk, [&] { return StartTheBareWindow(desk, "first-frame-bare"); }, "bare-window");
+      const double ours = StartToFrame(desk, ProgramLaunch(desk, "first-frame"), "ABC Corner");
+      const double theirs = StartToFrame(desk, BareWindowLaunch(desk, "first-frame-bare"), "bare-window");
       if (ours <= 0 || theirs <= 0) {
         state.SkipWithError("a window showed nothing");
         return;
