@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "platform/backends/sdl/x_window_of.h"
 #include "platform/services/run_end.h"
 
 namespace platform {
@@ -23,9 +24,9 @@ int OnConnectionLost(Display*) {
 }  // namespace
 
 void WatchXDisplay(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = nullptr;
+  Window xWindow = None;
+  if (!XWindowOf(window, display, xWindow)) return;
   XSetIOErrorHandler(OnConnectionLost);
 }
 

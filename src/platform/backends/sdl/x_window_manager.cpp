@@ -1,6 +1,5 @@
 #include "platform/backends/sdl/x_window_manager.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -9,20 +8,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/backends/sdl/x_window_of.h"
+
 namespace platform {
-namespace {
-
-// The X display and window of an SDL window; false when it is not an X window.
-bool XWindowOf(SDL_Window* window, Display*& display, Window& xWindow) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
-  display = info.info.x11.display;
-  xWindow = info.info.x11.window;
-  return true;
-}
-
-}  // namespace
 
 bool HasWindowManager(SDL_Window* window) {
   Display* display = nullptr;

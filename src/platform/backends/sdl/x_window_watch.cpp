@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "platform/backends/sdl/x_window_of.h"
+
 namespace platform {
 namespace {
 
@@ -38,10 +40,8 @@ int TakeOnlyTheDestruction(void*, SDL_Event* event) {
 }  // namespace
 
 void WatchXWindow(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-  watched = info.info.x11.window;
+  Display* display = nullptr;
+  if (!XWindowOf(window, display, watched)) return;
   earlierHandler = XSetErrorHandler(OnXError);
   SDL_SetEventFilter(TakeOnlyTheDestruction, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
