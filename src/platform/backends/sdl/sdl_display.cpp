@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/backends/sdl/new_shared_memory.h"
 #include "platform/backends/sdl/x_display_loss.h"
 #include "platform/backends/sdl/x_window_manager.h"
 #include "platform/surface/box_rows.h"
@@ -88,9 +89,10 @@ bool SdlDisplay::Open(bool fullScreen) {
   WatchXDisplay(window_);
   // On X the window's surface (memory it shares with the server) is made before the window
   // shows, while the server is not yet busy placing it, where the window keeps its size when
-  // shown; and its memory is taken in (cleared to black) on a thread of its own while the
-  // window manager places the window, which the first frame would otherwise wait for. The
-  // window shows black until then, so the first frame needs to send only what is not black.
+  // shown. The window shows black until its first frame, so that frame needs to send only what
+  // is not black, on a surface that is black: a new segment of shared memory is, as the system
+  // hands it out; other memory is cleared on a thread of its own while the window manager
+  // places the window, which the first frame would otherwise wait for.
   std::thread clearing;
   if (onX && (!fullScreen_ || covering_)) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -100,7 +102,7 @@ bool SdlDisplay::Open(bool fullScreen) {
         std::memset(pixels, 0, bytes);
       };
       try {
-        clearing = std::thread(clear);
+        if (!InSystemVSharedMemory(surface->pixels)) clearing = std::thread(clear);
       } catch (const std::system_error&) {
         clear();  // no thread to spare: cleared here, before the window shows
       }
