@@ -442,7 +442,10 @@ void FirstFrame(benchmark::State& state) {
     state.counters["ratio"] = Median(ratios);
   }
 }
-BENCHMARK(Guarded<FirstFrame>)->Name("FirstFrame")->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
+// A start's time swings with what else the machine runs (single rounds 0.7 to 1.6 of the bare
+// window's, a repetition's median 0.85 to 1.1 on a shared virtual machine): the median of five
+// repetitions counts, each on a desktop of its own.
+BENCHMARK(Guarded<FirstFrame>)->Name("FirstFrame")->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
 // The program at its menu after the keys of KeyToFrame, against the bare window after as many.
 void PeakMemory(benchmark::State& state) {
