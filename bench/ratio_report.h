@@ -2,7 +2,8 @@
 // the same run, and the ratio is printed next to the limit it must stay under. A case run
 // several times (Repetitions) counts by its fastest run, the one least disturbed by whatever
 // else the machine was doing. A case that times itself against its limit in turn, round by
-// round, reports the ratio itself, as its counter "ratio" (the median of its runs counts).
+// round, reports the ratio itself, as its counter "ratio" (the median of its runs counts). A
+// case that failed any of its runs fails, with the reason of its first failure.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -28,6 +29,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;
       const std::string name = WithoutRepeats(run.benchmark_name());
+      if (run.error_occurred) {
+        failures_.emplace(name, run.error_message);
+        continue;
+      }
       const double time = run.GetAdjustedRealTime();
       if (auto ratio = run.counters.find("ratio"); ratio != run.counters.end())
         ratios_[name].push_back(ratio->second.value);
@@ -51,6 +56,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (m != times_.end() && l != times_.end() && l->second > 0) ratio = m->second / l->second;
       }
       const char* against = c.limit.empty() ? "itself, in turn" : c.limit.c_str();
+      if (auto failed = failures_.find(c.measured); failed != failures_.end()) {
+        std::printf("%-44s %-28s %10s %10.2f  FAILED: %s\n", c.measured.c_str(), against, "-", c.allowed,
+                    failed->second.c_str());
+        ok = false;
+        continue;
+      }
       if (ratio <= 0) {
         std::printf("%-44s %-28s %10s %10.2f  not measured\n", c.measured.c_str(), against, "-", c.allowed);
         ok = false;
@@ -81,6 +92,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::vector<RatioCheck> checks_;
   std::map<std::string, double> times_;  // each case's fastest run, in real time
   std::map<std::string, std::vector<double>> ratios_;  // each case's own ratios, a run each
+  std::map<std::string, std::string> failures_;  // the first failure of each case that failed a run
 };
 
 // Seconds this thread has run, its system calls included: for timing a case against its

@@ -254,15 +254,19 @@ double PeakKb(pid_t pid) {
   return 0;
 }
 
-// A case run so that a wait failing inside it (a window that never showed, say) ends that case
-// with the reason, its desktops and programs stopped on the way out: thrown out of the case, it
-// would end the bench with them still running, loading whatever runs next.
+// A case, run once as the measured iteration, so that a wait failing inside it (a window that
+// never showed, say) ends that case with the reason, its desktops and programs stopped on the way
+// out: thrown out of the case, it would end the bench with them still running, loading whatever
+// runs next. All of a case, its setting up too, runs inside the iteration: a repetition that
+// failed before its iteration began would end the whole bench as its repetitions are summed.
 template <void (*Case)(benchmark::State&)>
 void Guarded(benchmark::State& state) {
-  try {
-    Case(state);
-  } catch (const std::exception& failed) {
-    state.SkipWithError(failed.what());
+  for (auto _ : state) {
+    try {
+      Case(state);
+    } catch (const std::exception& failed) {
+      state.SkipWithError(failed.what());
+    }
   }
 }
 
@@ -274,22 +278,20 @@ void KeyToFrame(benchmark::State& state) {
   const WindowPlace bareBand = MiddleBand(WindowOf(bareDesk, "bare-window"));
   std::this_thread::sleep_for(3s);  // the splash is over and the menu waits for a key
   double programPeak = 0, barePeak = 0;
-  for (auto _ : state) {
-    std::vector<double> ratios;
-    for (int round = 0; round < 10; ++round) {
-      // The information screen, then back to the menu (which leaves the key).
-      const KeySym key = round % 2 == 0 ? XK_i : XK_space;
-      const double ours = programDesk.KeyToChange(key, programBand);
-      const double theirs = bareDesk.KeyToChange(XK_space, bareBand);
-      if (ours <= 0 || theirs <= 0) {
-        state.SkipWithError("a window did not change after a key");
-        return;
-      }
-      ratios.push_back(ours / theirs);
-      std::this_thread::sleep_for(400ms);  // the menu's chime is over
+  std::vector<double> ratios;
+  for (int round = 0; round < 10; ++round) {
+    // The information screen, then back to the menu (which leaves the key).
+    const KeySym key = round % 2 == 0 ? XK_i : XK_space;
+    const double ours = programDesk.KeyToChange(key, programBand);
+    const double theirs = bareDesk.KeyToChange(XK_space, bareBand);
+    if (ours <= 0 || theirs <= 0) {
+      state.SkipWithError("a window did not change after a key");
+      return;
     }
-    state.counters["ratio"] = Median(ratios);
+    ratios.push_back(ours / theirs);
+    std::this_thread::sleep_for(400ms);  // the menu's chime is over
   }
+  state.counters["ratio"] = Median(ratios);
   programPeak = PeakKb(program->Pid());
   barePeak = PeakKb(bare->Pid());
   state.counters["program_peak_kb"] = programPeak;
@@ -316,25 +318,23 @@ void KeyToPresent(benchmark::State& state) {
   auto program = StartTheProgram(desk, "key-to-present", {"ABC_CORNER_TRACE_FRAMES=1"});
   const WindowPlace band = MiddleBand(WindowOf(desk, "ABC Corner"));
   std::this_thread::sleep_for(3s);
-  for (auto _ : state) {
-    const std::size_t earlier = KeyToPresentTimes(program->Errors()).size();
-    constexpr int Rounds = 10;
-    for (int round = 0; round < Rounds; ++round) {
-      if (desk.KeyToChange(round % 2 == 0 ? XK_i : XK_space, band) <= 0) {
-        state.SkipWithError("the window did not change after a key");
-        return;
-      }
-      std::this_thread::sleep_for(400ms);
-    }
-    std::vector<double> ms = KeyToPresentTimes(program->Errors());
-    ms.erase(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(earlier));
-    if (ms.size() != Rounds) {
-      state.SkipWithError("the program did not time each key's frame once");
+  const std::size_t earlier = KeyToPresentTimes(program->Errors()).size();
+  constexpr int Rounds = 10;
+  for (int round = 0; round < Rounds; ++round) {
+    if (desk.KeyToChange(round % 2 == 0 ? XK_i : XK_space, band) <= 0) {
+      state.SkipWithError("the window did not change after a key");
       return;
     }
-    state.counters["ratio"] = Median(ms);
-    state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
+    std::this_thread::sleep_for(400ms);
   }
+  std::vector<double> ms = KeyToPresentTimes(program->Errors());
+  ms.erase(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(earlier));
+  if (ms.size() != Rounds) {
+    state.SkipWithError("the program did not time each key's frame once");
+    return;
+  }
+  state.counters["ratio"] = Median(ms);
+  state.counters["worst_ms"] = *std::max_element(ms.begin(), ms.end());
   Stop(program);
 }
 BENCHMARK(Guarded<KeyToPresent>)->Name("KeyToPresent")->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
@@ -428,19 +428,17 @@ void FirstFrame(benchmark::State& state) {
   // for them: one start of each is not counted.
   StartToFrame(desk, ProgramLaunch(desk, "first-frame"), "ABC Corner");
   StartToFrame(desk, BareWindowLaunch(desk, "first-frame-bare"), "bare-window");
-  for (auto _ : state) {
-    std::vector<double> ratios;
-    for (int round = 0; round < 7; ++round) {
-      const double ours = StartToFrame(desk, ProgramLaunch(desk, "first-frame"), "ABC Corner");
-      const double theirs = StartToFrame(desk, BareWindowLaunch(desk, "first-frame-bare"), "bare-window");
-      if (ours <= 0 || theirs <= 0) {
-        state.SkipWithError("a window showed nothing");
-        return;
-      }
-      ratios.push_back(ours / theirs);
+  std::vector<double> ratios;
+  for (int round = 0; round < 7; ++round) {
+    const double ours = StartToFrame(desk, ProgramLaunch(desk, "first-frame"), "ABC Corner");
+    const double theirs = StartToFrame(desk, BareWindowLaunch(desk, "first-frame-bare"), "bare-window");
+    if (ours <= 0 || theirs <= 0) {
+      state.SkipWithError("a window showed nothing");
+      return;
     }
-    state.counters["ratio"] = Median(ratios);
+    ratios.push_back(ours / theirs);
   }
+  state.counters["ratio"] = Median(ratios);
 }
 // A start's time swings with what else the machine runs (single rounds 0.7 to 1.6 of the bare
 // window's, a repetition's median 0.85 to 1.1 on a shared virtual machine): the median of five
@@ -450,24 +448,22 @@ BENCHMARK(Guarded<FirstFrame>)->Name("FirstFrame")->Iterations(1)->Repetitions(5
 // The program at its menu after the keys of KeyToFrame, against the bare window after as many.
 void PeakMemory(benchmark::State& state) {
   Desk programDesk, bareDesk;
-  for (auto _ : state) {
-    auto program = StartTheProgram(programDesk, "peak-memory");
-    auto bare = StartTheBareWindow(bareDesk, "peak-memory-bare");
-    const WindowPlace programBand = MiddleBand(WindowOf(programDesk, "ABC Corner"));
-    const WindowPlace bareBand = MiddleBand(WindowOf(bareDesk, "bare-window"));
-    std::this_thread::sleep_for(3s);
-    for (int round = 0; round < 4; ++round) {
-      programDesk.KeyToChange(round % 2 == 0 ? XK_i : XK_space, programBand);
-      bareDesk.KeyToChange(XK_space, bareBand);
-      std::this_thread::sleep_for(400ms);
-    }
-    const double ours = PeakKb(program->Pid()), theirs = PeakKb(bare->Pid());
-    state.counters["program_peak_kb"] = ours;
-    state.counters["bare_peak_kb"] = theirs;
-    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
-    Stop(program);
-    Stop(bare);
+  auto program = StartTheProgram(programDesk, "peak-memory");
+  auto bare = StartTheBareWindow(bareDesk, "peak-memory-bare");
+  const WindowPlace programBand = MiddleBand(WindowOf(programDesk, "ABC Corner"));
+  const WindowPlace bareBand = MiddleBand(WindowOf(bareDesk, "bare-window"));
+  std::this_thread::sleep_for(3s);
+  for (int round = 0; round < 4; ++round) {
+    programDesk.KeyToChange(round % 2 == 0 ? XK_i : XK_space, programBand);
+    bareDesk.KeyToChange(XK_space, bareBand);
+    std::this_thread::sleep_for(400ms);
   }
+  const double ours = PeakKb(program->Pid()), theirs = PeakKb(bare->Pid());
+  state.counters["program_peak_kb"] = ours;
+  state.counters["bare_peak_kb"] = theirs;
+  state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+  Stop(program);
+  Stop(bare);
 }
 // Which pages of a shared library a run maps varies from start to start (by where it is
 // loaded), by a hundred kilobytes or so: the median of five starts counts.
