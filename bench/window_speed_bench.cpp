@@ -186,9 +186,9 @@ struct Desk {
   }
 };
 
-// A desktop session's runtime folder is in memory (logind's /run/user/UID): the program's lock
-// and socket go there, and on a disk their making can wait behind the disk's writing. Each start
-// gets one of its own in memory, in a folder the bench removes as it ends.
+// A desktop session's runtime folder, where the program makes its lock and socket as it starts,
+// is in memory (logind's /run/user/UID), not on the disk. Each start gets one of its own in
+// memory, in a folder the bench removes as it ends.
 std::filesystem::path RuntimeFolder(const std::string& name) {
   static const std::filesystem::path root = [] {
     std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/abc-corner-bench-XXXXXX"
@@ -298,7 +298,6 @@ void KeyToFrame(benchmark::State& state) {
   const WindowPlace programBand = MiddleBand(WindowOf(programDesk, "ABC Corner"));
   const WindowPlace bareBand = MiddleBand(WindowOf(bareDesk, "bare-window"));
   std::this_thread::sleep_for(3s);  // the splash is over and the menu waits for a key
-  double programPeak = 0, barePeak = 0;
   std::vector<double> ratios;
   for (int round = 0; round < 10; ++round) {
     // The information screen, then back to the menu (which leaves the key).
@@ -313,10 +312,8 @@ void KeyToFrame(benchmark::State& state) {
     std::this_thread::sleep_for(400ms);  // the menu's chime is over
   }
   state.counters["ratio"] = Median(ratios);
-  programPeak = PeakKb(program->Pid());
-  barePeak = PeakKb(bare->Pid());
-  state.counters["program_peak_kb"] = programPeak;
-  state.counters["bare_peak_kb"] = barePeak;
+  state.counters["program_peak_kb"] = PeakKb(program->Pid());
+  state.counters["bare_peak_kb"] = PeakKb(bare->Pid());
   Stop(program);
   Stop(bare);
 }
@@ -462,7 +459,7 @@ void FirstFrame(benchmark::State& state) {
   state.counters["ratio"] = Median(ratios);
 }
 // A start's time swings with what else the machine runs (single rounds 0.7 to 1.6 of the bare
-// window's, a repetition's median 0.85 to 1.1 on a shared virtual machine): the median of five
+// window's, a repetition's median 0.83 to 1.3 on a shared virtual machine): the median of five
 // repetitions counts, each on a desktop of its own.
 BENCHMARK(Guarded<FirstFrame>)->Name("FirstFrame")->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
