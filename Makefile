@@ -114,17 +114,29 @@ run: build
 deb: deps-deb build
 	cd $(BUILD) && cpack -G DEB
 
+# Where ctest lists the tests that failed in its last run, and run_shuffled.sh the programs.
+CTEST_FAILED := Testing/Temporary/LastTestsFailed.log
+SHUFFLED_FAILED := shuffled-failed.txt
+
 # The quick suite (the soak tests apart), then its programs shuffled, then sanitizers and
 # fuzzing; each part runs whatever the one before it found, and make test fails if any did.
 # The page tests need the web build, made every time.
 test: build-tests
 	@$(MAKE) --no-print-directory web
-	@status=0; \
-	(cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE soak) || status=1; \
-	$(MAKE) --no-print-directory test-shuffled || status=1; \
-	$(MAKE) --no-print-directory test-sanitized || status=1; \
-	$(MAKE) --no-print-directory test-fuzz || status=1; \
-	if [ $$status != 0 ]; then echo "make test: some tests failed (see above)"; fi; \
+	@rm -f $(BUILD)/$(CTEST_FAILED) $(BUILD)/$(SHUFFLED_FAILED) $(SANITIZE_BUILD)/$(CTEST_FAILED) \
+	  $(FUZZ_BUILD)/$(CTEST_FAILED); \
+	failed=$$(mktemp); \
+	(cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE soak) || \
+	  tests/support/failed_tests.sh "the quick suite" $(BUILD)/$(CTEST_FAILED) >>$$failed; \
+	$(MAKE) --no-print-directory test-shuffled || \
+	  tests/support/failed_tests.sh "the shuffled programs" $(BUILD)/$(SHUFFLED_FAILED) >>$$failed; \
+	$(MAKE) --no-print-directory test-sanitized || \
+	  tests/support/failed_tests.sh "the sanitized suite" $(SANITIZE_BUILD)/$(CTEST_FAILED) >>$$failed; \
+	$(MAKE) --no-print-directory test-fuzz || \
+	  tests/support/failed_tests.sh "the fuzzing" $(FUZZ_BUILD)/$(CTEST_FAILED) >>$$failed; \
+	status=0; \
+	if [ -s $$failed ]; then echo "make test: some tests failed (their output is above):"; cat $$failed; status=1; fi; \
+	rm -f $$failed; \
 	exit $$status
 
 # The test programs that run outside real time, each as one process with its tests in a shuffled
