@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/services/printer_cups.h"
 #include "printing/form_check.h"
+#include "printing/halting_relay.h"
 #include "printing/private_scheduler.h"
 #include "printing/run_report.h"
 #include "screens/screens.h"
@@ -148,6 +149,44 @@ TEST_F(CupsRequestLimit, AJobThatFailsPartWayIsCancelledBeforeTheRunEnds) {
   EXPECT_EQ(jobs("not-completed"), "") << scheduler.ErrorLog();
 }
 
+// A scheduler whose every answer halts half way, for longer than libcups's own wait for the
+// rest of an answer would be, while the printer's time limit allows it or not.
+struct HaltedAnswers {
+  const char* name;
+  int haltMs;
+  const char* limitMs;
+  int status;  // 0: the form was printed
+};
+
+void PrintTo(const HaltedAnswers& h, std::ostream* out) { *out << h.name; }
+
+class CupsHaltedAnswers : public CupsPrinting, public testing::WithParamInterface<HaltedAnswers> {};
+
+TEST_P(CupsHaltedAnswers, PrintWhileTheTimeLimitLasts) {
+  AddQueue("Office");
+  Admin({Lpadmin, "-d", "Office"});
+  const fs::path folder = ScratchFolder("cups-halted");
+  HaltingRelay relay(folder / "relay.sock", scheduler.SocketPath(), GetParam().haltMs);
+  std::vector<std::string> environment = {"CUPS_SERVER=" + (folder / "relay.sock").string(),
+                                          std::string("ABC_CORNER_PRINTER_TIMEOUT_MS=") + GetParam().limitMs};
+  for (const std::string& setting : scheduler.Environment())
+    if (!setting.starts_with("CUPS_SERVER=")) environment.push_back(setting);
+  auto run = RunHeadless("p y", folder, {}, environment);
+  if (GetParam().status == 0) {
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(FormProblems(ReadAll(scheduler.SpoolFile(1))), "");
+  } else {
+    EXPECT_TRUE(EndedWithReport(run, GetParam().status));
+    EXPECT_FALSE(fs::exists(scheduler.SpoolFile(1)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Halts, CupsHaltedAnswers,
+    testing::Values(HaltedAnswers{"WithinTheLimit", 400, "5000", 0},
+                    HaltedAnswers{"PastTheLimit", 1500, "500", 152}),
+    [](const testing::TestParamInfo<HaltedAnswers>& param) { return std::string(param.param.name); });
+
 // Environment settings ("NAME=value", or "NAME" to unset it) of this process itself while it
 // lasts, for the program's printing inside the test; libcups is made to read them again both
 // ways, since it keeps the server it found first for the rest of the process.
@@ -179,6 +218,17 @@ class SettingsOfThisProcess {
   }
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+// The process's open descriptors, a line each with what each leads to (the listing's own
+// among them).
+std::string OpenFiles() {
+  std::string list;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    list += entry.path().filename().string() + " -> " + fs::read_symlink(entry.path(), error).string() + "\n";
+  }
+  return list;
+}
 
 // A visit whose printing fails ends the whole process with the program's runtime error report,
 // past the test's own checks: say so, with the end of the scheduler's log.
@@ -226,9 +276,11 @@ TEST_F(CupsPrinting, ManyPrintedVisitsUseNoMoreMemoryOrFilesThanOne) {
   bool settled = false;
   for (int round = 1; round <= MostRounds && !settled; ++round) {
     const int descriptors = platform::OpenFileCount();
+    const std::string files = OpenFiles();
     const std::size_t heap = mallinfo2().uordblks;
     visits_in_turn(RoundVisits);
-    EXPECT_EQ(platform::OpenFileCount(), descriptors) << "round " << round;
+    EXPECT_EQ(platform::OpenFileCount(), descriptors)
+        << "round " << round << "; open before it:\n" << files << "open after it:\n" << OpenFiles();
     const std::size_t now = mallinfo2().uordblks;
     growth += " " + std::to_string(static_cast<long long>(now) - static_cast<long long>(heap));
     settled = now <= heap + 4096;

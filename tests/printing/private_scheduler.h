@@ -20,6 +20,8 @@ class PrivateScheduler {
   // Stops cupsd (at most ten seconds for a clean stop) and removes its folder.
   ~PrivateScheduler();
 
+  // Where it listens.
+  std::filesystem::path SocketPath() const { return root_ / "cups.sock"; }
   // The environment that points libcups and the CUPS tools at this scheduler only.
   std::vector<std::string> Environment() const;
   // Runs a CUPS tool (lpadmin, cupsdisable, ...) against this scheduler.

@@ -192,6 +192,8 @@ before(async () => {
     commonSizeChecks.push(await viewAgainstScreen());
   }
   await page.setViewport({ width: 800, height: 600 });
+  // The controls move over the picture at this size: the click waits until they are there.
+  await page.waitForFunction(() => document.getElementById('view').width === 800, { polling: 20, timeout: 5000 });
   // F11 is the page's own (full screen), never the program's; a modifier alone is nothing.
   const linesBefore = (await page.evaluate(() => window.abcPage.state.trace)).length;
   await page.keyboard.press('F11');

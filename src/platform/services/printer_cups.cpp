@@ -17,7 +17,6 @@
 
 #include <cups/cups.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -155,8 +154,8 @@ class CupsPrinter final : public PrinterDevice {
     timedOut_ = false;
   }
 
-  // Asked by libcups each time a wait on the scheduler has lasted one interval: go on waiting
-  // while the step's time is not up.
+  // Asked by libcups each time a wait on the scheduler has lasted the connection's timeout: go
+  // on waiting while the step's time is not up.
   static int KeepWaiting(http_t*, void* self) {
     auto* printer = static_cast<CupsPrinter*>(self);
     if (Clock::now() < printer->deadline_) return 1;
@@ -164,12 +163,15 @@ class CupsPrinter final : public PrinterDevice {
     return 0;
   }
 
-  // A connection to the scheduler whose every wait is bounded by the step's time limit.
+  // A connection to the scheduler whose every wait is bounded by the step's time limit. The
+  // timeout is the whole limit: while libcups reads an answer's attributes it waits for the
+  // rest once, for the timeout, and gives up without asking KeepWaiting, so a shorter one would
+  // fail any answer that a busy scheduler sends in pieces a little apart.
   http_t* Connect() {
     int limitMs = PrinterTimeoutMs();
     http_t* http = cups_->httpConnect2(cups_->cupsServer(), cups_->ippPort(), nullptr, AF_UNSPEC,
                                        cups_->cupsEncryption(), 1, limitMs, nullptr);
-    if (http != nullptr) cups_->httpSetTimeout(http, std::min(limitMs, 250) / 1000.0, KeepWaiting, this);
+    if (http != nullptr) cups_->httpSetTimeout(http, limitMs / 1000.0, KeepWaiting, this);
     return http;
   }
 
