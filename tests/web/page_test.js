@@ -191,16 +191,17 @@ before(async () => {
     await page.waitForFunction(w => document.getElementById('view').width === w, { polling: 20, timeout: 5000 }, width);
     commonSizeChecks.push(await viewAgainstScreen());
   }
-  await page.setViewport({ width: 800, height: 600 });
-  // The controls move over the picture at this size: the click waits until they are there.
-  await page.waitForFunction(() => document.getElementById('view').width === 800, { polling: 20, timeout: 5000 });
-  // F11 is the page's own (full screen), never the program's; a modifier alone is nothing.
+  // F11 is the page's own (full screen), never the program's; a modifier alone is nothing. The
+  // button is clicked in the bar beside the picture: over the picture (a 4:3 window) the
+  // controls fade after a while, and the page's virtual time may let that while pass between
+  // the pointer's move to the button and its press.
   const linesBefore = (await page.evaluate(() => window.abcPage.state.trace)).length;
   await page.keyboard.press('F11');
   await page.keyboard.press('ShiftLeft');
   await page.click('#full-screen');
   pageKeys = await page.evaluate(n => ({ lines: window.abcPage.state.trace.slice(n), fullScreen: window.fullScreenRequests }),
                                  linesBefore);
+  await page.setViewport({ width: 800, height: 600 });
   // Each key goes down, and up again only once the program waits anew: input that comes while
   // the program plays can hold up the page's virtual time.
   for (const [code, name] of Keys) {
