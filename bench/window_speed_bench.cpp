@@ -123,31 +123,10 @@ struct Desk {
     desktop.StartWindowManager();
     x = XOpenDisplay(desktop.Name().c_str());
     if (x == nullptr) throw std::runtime_error("cannot open " + desktop.Name());
-    AwaitTheWindowManager();
   }
   ~Desk() {
     image.reset();
     XCloseDisplay(x);
-  }
-
-  // Openbox announces itself before it manages windows, and a window mapped in between is
-  // neither managed nor shown: the bare window, which SDL maps and then waits for without end,
-  // never showed. The desktop is ready once a window of the bench's own is taken into a frame;
-  // its map is asked for again until then.
-  void AwaitTheWindowManager() {
-    const Window probe = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 1, 1, 0, 0, 0);
-    XSelectInput(x, probe, StructureNotifyMask);
-    const bool managed = WaitUntil(
-        [&] {
-          XMapWindow(x, probe);
-          XSync(x, False);
-          XEvent event;
-          return XCheckTypedWindowEvent(x, probe, ReparentNotify, &event) == True;
-        },
-        Patience);
-    XDestroyWindow(x, probe);
-    XSync(x, True);  // nothing of the probe stays queued
-    if (!managed) throw std::runtime_error("the window manager never took a window");
   }
 
   // Reads a part of a window (of the screen, by default) as it is now; false while the window is

@@ -168,6 +168,25 @@ void VirtualDesktop::StartWindowManager() {
       },
       std::chrono::seconds(60));
   if (!up) throw std::runtime_error("the window manager did not start: " + windowManager_->Errors());
+  // Openbox announces itself before it manages windows, and a window mapped in between is
+  // neither managed nor shown. The screen is managed once a window of the desktop's own is taken
+  // into a frame; its map is asked for again until then.
+  const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(d, probe, StructureNotifyMask);
+  const bool managed = WaitUntil(
+      [&] {
+        XMapWindow(d, probe);
+        XSync(d, False);
+        XEvent event;
+        return XCheckTypedWindowEvent(d, probe, ReparentNotify, &event) == True;
+      },
+      std::chrono::seconds(60));
+  XDestroyWindow(d, probe);
+  XSync(d, False);
+  XEvent event;
+  while (XCheckWindowEvent(d, probe, StructureNotifyMask, &event) == True) {
+  }  // nothing of the probe stays queued
+  if (!managed) throw std::runtime_error("the window manager never took a window: " + windowManager_->Errors());
 }
 
 WindowPlace VirtualDesktop::PlaceOf(unsigned long window) {
