@@ -4,7 +4,6 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include "support/harness.h"
 #include "support/process.h"
 #include "support/recording_machine.h"
+#include "support/unix_socket.h"
 
 namespace fs = std::filesystem;
 
@@ -45,11 +45,9 @@ std::vector<uint8_t> PictureBytes(int width, int height, std::size_t size, const
 
 // A domain socket bound at path, left behind as a socket file.
 void BindSocket(const char* path) {
+  const sockaddr_un address = UnixSocketAddress(path);
   int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path);
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) std::abort();
+  if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) std::abort();
   close(fd);
 }
 

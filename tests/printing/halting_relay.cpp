@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,14 +10,6 @@
 #include <stdexcept>
 
 namespace {
-
-sockaddr_un AddressOf(const std::filesystem::path& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.string().size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long: " + path.string());
-  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
-  return address;
-}
 
 // All of it, or false once the other side has gone.
 bool SendAll(int socket, const char* bytes, ssize_t count) {
@@ -35,9 +26,9 @@ bool SendAll(int socket, const char* bytes, ssize_t count) {
 }  // namespace
 
 HaltingRelay::HaltingRelay(const std::filesystem::path& listenAt, const std::filesystem::path& serverAt, int haltMs)
-    : serverAt_(serverAt), haltMs_(haltMs) {
+    : server_(UnixSocketAddress(serverAt)), haltMs_(haltMs) {
+  const sockaddr_un address = UnixSocketAddress(listenAt);
   listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const sockaddr_un address = AddressOf(listenAt);
   if (listener_ < 0 || bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       listen(listener_, 8) != 0)
     throw std::runtime_error("cannot listen at " + listenAt.string());
@@ -62,9 +53,8 @@ void HaltingRelay::Accept() {
       return;  // shut down
     }
     const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_un address = AddressOf(serverAt_);
-    if (server < 0 || connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-      std::fprintf(stderr, "halting relay: cannot reach %s\n", serverAt_.c_str());
+    if (server < 0 || connect(server, reinterpret_cast<const sockaddr*>(&server_), sizeof server_) != 0) {
+      std::fprintf(stderr, "halting relay: cannot reach %s\n", server_.sun_path);
       if (server >= 0) close(server);
       close(client);
       continue;

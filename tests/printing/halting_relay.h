@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/unix_socket.h"
+
 class HaltingRelay {
  public:
   // Listens at listenAt until it goes; each connection is relayed to the server at serverAt.
@@ -21,7 +23,7 @@ class HaltingRelay {
   void Accept();
   void Relay(int client, int server);
 
-  std::filesystem::path serverAt_;
+  sockaddr_un server_;  // where the server listens
   int haltMs_;
   int listener_ = -1;
   std::thread acceptor_;

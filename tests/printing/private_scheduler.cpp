@@ -4,14 +4,14 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
+
+#include "support/unix_socket.h"
 
 namespace fs = std::filesystem;
 
@@ -25,12 +25,10 @@ void WriteFile(const fs::path& path, const std::string& text) {
 }
 
 bool Answers(const fs::path& socketPath) {
+  const sockaddr_un address = UnixSocketAddress(socketPath);
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
-  bool connected = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
   close(fd);
   return connected;
 }
@@ -76,7 +74,7 @@ bool PrivateScheduler::Start(std::string& error, const std::string& extraConfig)
   }
   WriteFile(root_ / "etc/cups-files.conf", files);
   WriteFile(root_ / "etc/cupsd.conf",
-            "Listen " + r + "/cups.sock\n"
+            "Listen " + SocketPath().string() + "\n"
             "LogLevel debug\n"
             "Browsing Off\n"
             "WebInterface No\n"
@@ -98,7 +96,7 @@ bool PrivateScheduler::Start(std::string& error, const std::string& extraConfig)
 
   // Bounded wait for the socket to take connections, watching that cupsd is still there.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!Answers(root_ / "cups.sock")) {
+  while (!Answers(SocketPath())) {
     if (cupsd_->WaitForExit(std::chrono::milliseconds(10))) {
       error = "cupsd ended at start:\n" + ErrorLog();
       cupsd_.reset();
@@ -124,7 +122,7 @@ PrivateScheduler::~PrivateScheduler() {
 
 std::vector<std::string> PrivateScheduler::Environment() const {
   // HOME keeps the user's own lpoptions out; LPDEST and PRINTER are unset (a name without "=").
-  return {"CUPS_SERVER=" + (root_ / "cups.sock").string(), "HOME=" + root_.string(), "LPDEST",
+  return {"CUPS_SERVER=" + SocketPath().string(), "HOME=" + root_.string(), "LPDEST",
           "PRINTER", "ABC_CORNER_PRINTER"};
 }
 

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -296,10 +295,9 @@ void Close(Connection& c) {
 
 }  // namespace
 
-SeatlessProxy::SeatlessProxy(const fs::path& path, const fs::path& compositorPath) : compositor_(compositorPath) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+SeatlessProxy::SeatlessProxy(const fs::path& path, const fs::path& compositorPath)
+    : compositor_(UnixSocketAddress(compositorPath)) {
+  const sockaddr_un address = UnixSocketAddress(path);
   listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener_ < 0 || bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       listen(listener_, 8) != 0 || pipe2(stop_, O_CLOEXEC) != 0)
@@ -341,11 +339,8 @@ void SeatlessProxy::Run() {
       Connection c;
       c.client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (c.client < 0) continue;
-      sockaddr_un address{};
-      address.sun_family = AF_UNIX;
-      compositor_.string().copy(address.sun_path, sizeof address.sun_path - 1);
       c.compositor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      if (c.compositor < 0 || connect(c.compositor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      if (c.compositor < 0 || connect(c.compositor, reinterpret_cast<const sockaddr*>(&compositor_), sizeof compositor_) != 0) {
         Close(c);
         continue;
       }

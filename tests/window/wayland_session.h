@@ -13,6 +13,7 @@
 
 #include "support/png_image.h"
 #include "support/process.h"
+#include "support/unix_socket.h"
 #include "x_session.h"
 
 struct SwayOptions {
@@ -36,7 +37,7 @@ class SeatlessProxy {
 
  private:
   void Run();
-  std::filesystem::path compositor_;
+  sockaddr_un compositor_;  // where the display listens
   int listener_ = -1;
   int stop_[2] = {-1, -1};
   std::thread thread_;
