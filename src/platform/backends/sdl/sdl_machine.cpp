@@ -171,6 +171,7 @@ class SdlMachineImpl final : public SdlMachine {
  private:
   void OpenWindowAndSound() {
     if (!ChooseTheVideoDriver()) return;
+    TakeXErrors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       std::fprintf(stderr, "abc-corner: no display: %s\n", SDL_GetError());
       return;

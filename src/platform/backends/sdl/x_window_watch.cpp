@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 #include <atomic>
 
@@ -15,13 +16,17 @@ std::atomic<bool> gone{false};
 int (*earlierHandler)(Display*, XErrorEvent*) = nullptr;
 
 // A request on the destroyed window fails; once it is gone every such failure is expected
-// (SDL draws to it and destroys it again on the way out). Other errors are for the handler
-// before (SDL's, which reports them and ends the process).
+// (SDL draws to it and destroys it again on the way out). So is a wakeup that finds its window
+// destroyed: SDL wakes a wait for events by sending an event to the window waited on, over a
+// connection of its own, and the server may take the window's destruction on the main
+// connection first (the error box, closed by the very click that woke its wait); the wait is
+// over anyway. Other errors are for Xlib's own handler, which reports them and ends the process.
 int OnXError(Display* display, XErrorEvent* error) {
-  if (error->resourceid == watched || gone) {
+  if (watched != 0 && (error->resourceid == watched || gone)) {
     gone = true;
     return 0;
   }
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
   return earlierHandler != nullptr ? earlierHandler(display, error) : 0;
 }
 
@@ -39,10 +44,11 @@ int TakeOnlyTheDestruction(void*, SDL_Event* event) {
 
 }  // namespace
 
+void TakeXErrors() { earlierHandler = XSetErrorHandler(OnXError); }
+
 void WatchXWindow(SDL_Window* window) {
   Display* display = nullptr;
   if (!XWindowOf(window, display, watched)) return;
-  earlierHandler = XSetErrorHandler(OnXError);
   SDL_SetEventFilter(TakeOnlyTheDestruction, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
